@@ -1,0 +1,30 @@
+// The point set of an A x B instance: A points on each of B circles of
+// radius 30, 60, 90, ... around the centre.
+#pragma once
+
+#include "platform/host.h"
+
+#include <array>
+#include <cstdint>
+
+namespace geninst {
+
+struct TInstancePoint {
+    double X = 0;
+    double Y = 0;
+    double Quantity = 0; // 10 or 30 on a circle, 0 for the centre and unused entries
+};
+
+constexpr int32_t MaxPoints = 500;
+
+struct TPointTable {
+    std::array<TInstancePoint, MaxPoints + 1> Points{}; // entry 0 is the centre
+    int32_t Count = 0;                                  // A x B
+};
+
+// Overwrites the whole table. A coordinate beyond +-300 is reported with the
+// host's message "error". Raises TRangeError for A or B negative or A x B
+// above MaxPoints, before anything is shown or written.
+void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t B);
+
+} // namespace geninst

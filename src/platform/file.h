@@ -1,0 +1,27 @@
+// The operating system's files, with its errors already mapped onto the
+// codes that the failure messages belong to. Each call returns 0 or a code.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace geninst::platform {
+
+using TFileHandle = int;
+constexpr TFileHandle NoFile = -1;
+
+// Paths longer than this are refused with the code for a bad file name.
+constexpr std::size_t MaxPathLength = 259;
+
+int32_t OpenFileForReading(const std::string& path, TFileHandle& file);
+int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
+int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
+int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
+int32_t CloseFile(TFileHandle file);
+
+// An errno value as an I/O error code; `path` tells a missing file from a
+// missing folder on its way.
+int32_t MapSystemError(int error, const std::string& path, bool creating);
+
+} // namespace geninst::platform

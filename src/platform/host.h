@@ -1,0 +1,31 @@
+// Everything a command needs from outside comes through this interface, so
+// the window, the command line and the tests each give their own.
+#pragma once
+
+#include "textfiles/datetext.h"
+#include "textfiles/regional.h"
+
+#include <string>
+
+namespace geninst {
+
+// Folder names end with this.
+constexpr char PathSeparator = '/';
+
+class THost {
+public:
+    virtual ~THost() = default;
+
+    // The folder of the running program, ending in PathSeparator.
+    virtual std::string ProgramFolder() const = 0;
+    virtual TLocalDateTime Now() const = 0;
+    virtual const TRegionalSettings& RegionalSettings() const = 0;
+    // The simple message box: the caller waits until it is dismissed.
+    virtual void ShowMessage(const std::string& text) = 0;
+    // Starts `program` with one parameter in `workingFolder`, detached and
+    // not waited for. Returns false when it could not be started.
+    virtual bool StartProgram(const std::string& program, const std::string& parameter,
+                              const std::string& workingFolder) = 0;
+};
+
+} // namespace geninst

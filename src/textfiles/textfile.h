@@ -1,0 +1,62 @@
+// One text file in use: opened, read or written front to back, closed.
+#pragma once
+
+#include "platform/file.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace geninst {
+
+class TTextFile {
+public:
+    enum class TState { Closed, Reading, Writing };
+
+    TTextFile();
+    ~TTextFile(); // closes without raising
+    TTextFile(const TTextFile&) = delete;
+    TTextFile& operator=(const TTextFile&) = delete;
+
+    void OpenForReading(const std::string& path);
+    void OpenForWriting(const std::string& path);
+
+    int32_t ReadInteger();
+    double ReadReal();
+    std::string ReadLine();
+    void SkipLine();
+    bool AtEndOfLine();
+    bool AtEndOfFile();
+
+    void WriteText(std::string_view text);
+    void WriteLine(std::string_view text);
+
+    void Close();
+
+    const std::string& Path() const { return Path_; }
+    TState State() const { return State_; }
+
+private:
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
+    void Open(const std::string& path, TState state);
+    void RequireState(TState state) const;
+    // Makes at least `count` unread bytes available, unless the file ends
+    // first; returns how many are available.
+    std::size_t Fill(std::size_t count);
+    // The byte at `offset` past the read position, or -1 at the end of data.
+    int Peek(std::size_t offset = 0);
+    std::string ReadToken(std::size_t maxLength);
+    void Flush();
+
+    std::string Path_;
+    TState State_ = TState::Closed;
+    platform::TFileHandle File_ = platform::NoFile;
+    std::unique_ptr<char[]> Buffer_;
+    std::size_t Begin_ = 0; // reading: next byte; writing: unused
+    std::size_t End_ = 0;   // reading: end of the bytes read; writing: pending bytes
+    bool SourceEnded_ = false; // no further byte from the file, or a Ctrl-Z seen
+};
+
+} // namespace geninst

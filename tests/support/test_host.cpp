@@ -1,0 +1,52 @@
+#include "support/test_host.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace geninst::testing {
+
+TTempFolder::TTempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "geninst-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    Path_ = pattern + PathSeparator;
+}
+
+TTempFolder::~TTempFolder() {
+    std::error_code ignored;
+    // Tests may leave folders without write or search rights behind.
+    for (auto& entry : fs::recursive_directory_iterator(Path_, ignored))
+        if (entry.is_directory(ignored))
+            fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(Path_, ignored);
+}
+
+TTestHost::TTestHost() {
+    for (const char* folder : {"Data", "Solution", "tmp"}) fs::create_directory(PathOf(folder));
+}
+
+void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
+    std::ofstream out(PathOf(relative), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + relative);
+}
+
+std::string TTestHost::ReadFile(const std::string& relative) const {
+    std::ifstream in(PathOf(relative), std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + relative);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool TTestHost::Exists(const std::string& relative) const { return fs::exists(PathOf(relative)); }
+
+int OpenDescriptorCount() {
+    int count = 0;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    return count - 1; // the iterator's own descriptor
+}
+
+} // namespace geninst::testing

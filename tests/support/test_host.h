@@ -1,0 +1,67 @@
+// A host for tests: a fresh program folder of its own, a fixed clock and
+// settings, and a record of the messages shown and programs started.
+#pragma once
+
+#include "platform/host.h"
+
+#include <string>
+#include <vector>
+
+namespace geninst::testing {
+
+// A new empty folder under the system's temporary folder, removed with
+// everything in it when the object goes.
+class TTempFolder {
+public:
+    TTempFolder();
+    ~TTempFolder();
+    TTempFolder(const TTempFolder&) = delete;
+    TTempFolder& operator=(const TTempFolder&) = delete;
+
+    // Ends with PathSeparator.
+    const std::string& Path() const { return Path_; }
+
+private:
+    std::string Path_;
+};
+
+struct TStartedProgram {
+    std::string Program;
+    std::string Parameter;
+    std::string WorkingFolder;
+};
+
+class TTestHost : public THost {
+public:
+    // A program folder with Data/, Solution/ and tmp/ in it.
+    TTestHost();
+
+    std::string ProgramFolder() const override { return Folder_.Path(); }
+    TLocalDateTime Now() const override { return Moment; }
+    const TRegionalSettings& RegionalSettings() const override { return Settings; }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override {
+        Started.push_back({program, parameter, workingFolder});
+        return true;
+    }
+
+    // Paths below the program folder.
+    std::string PathOf(const std::string& relative) const { return Folder_.Path() + relative; }
+    void WriteFile(const std::string& relative, const std::string& bytes) const;
+    std::string ReadFile(const std::string& relative) const;
+    bool Exists(const std::string& relative) const;
+
+    TLocalDateTime Moment{2006, 12, 20, 14, 30, 0};
+    TRegionalSettings Settings{'.', '/', "dd/mm/yyyy"};
+    std::vector<std::string> Messages;
+    std::vector<TStartedProgram> Started;
+
+private:
+    TTempFolder Folder_;
+};
+
+// The number of file descriptors this process holds open.
+int OpenDescriptorCount();
+
+} // namespace geninst::testing
