@@ -45,6 +45,10 @@ public:
 // The message that belongs to an I/O error code.
 std::string IOErrorMessage(int32_t code);
 
+// The text that the failure box shows for a message: a "." is appended when
+// the last character's code is above that of "." (so after letters and digits).
+std::string FailureBoxText(const std::string& message);
+
 // The I/O error codes that the system itself raises.
 namespace io_code {
 constexpr int32_t FileNotFound = 2;
