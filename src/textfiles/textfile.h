@@ -41,6 +41,7 @@ private:
     static constexpr std::size_t BufferSize = 64 * 1024;
 
     void Open(const std::string& path, TState state);
+    void Release() noexcept; // closes without raising
     void RequireState(TState state) const;
     // Makes at least `count` unread bytes available, unless the file ends
     // first; returns how many are available.

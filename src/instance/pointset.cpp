@@ -1,0 +1,43 @@
+#include "instance/pointset.h"
+
+#include "textfiles/failures.h"
+
+#include <cmath>
+
+namespace geninst {
+
+namespace {
+
+// Pi rounded to a 64-bit significand.
+constexpr long double Pi = 3.14159265358979323846264338327950288L;
+
+void CheckRange(THost& host, double coordinate) {
+    if (coordinate > 300 || coordinate < -300) host.ShowMessage("error");
+}
+
+} // namespace
+
+void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t B) {
+    if (A < 0 || B < 0 || int64_t{A} * B > MaxPoints)
+        throw TRangeError("Instance hors limites : A=" + std::to_string(A) +
+                          " B=" + std::to_string(B) + " (au plus 500 points)");
+    table = TPointTable{};
+    int32_t k = 0;
+    for (int32_t i = 1; i <= B; ++i) {
+        const long double radius = 30 * i;
+        for (int32_t j = 1; j <= A; ++j) {
+            TInstancePoint& point = table.Points[++k];
+            // Extended precision throughout, rounded once when stored, so that
+            // 0, +-r and +-r/2 come out exact.
+            const long double angle = (2 * (j - 1) * Pi) / A;
+            point.X = static_cast<double>(std::cos(angle) * radius);
+            point.Y = static_cast<double>(std::sin(angle) * radius);
+            CheckRange(host, point.X);
+            CheckRange(host, point.Y);
+            point.Quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
+        }
+    }
+    table.Count = A * B;
+}
+
+} // namespace geninst

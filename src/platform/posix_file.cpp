@@ -1,0 +1,87 @@
+#include "platform/file.h"
+
+#include "textfiles/failures.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace geninst::platform {
+
+namespace {
+
+using namespace io_code;
+
+bool FolderExists(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    struct stat info{};
+    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+int32_t MapSystemError(int error, const std::string& path, bool creating) {
+    switch (error) {
+    case ENOENT: return !creating && FolderExists(path) ? FileNotFound : PathNotFound;
+    case ENOTDIR:
+    case ENAMETOOLONG: return PathNotFound;
+    case EMFILE:
+    case ENFILE: return TooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return AccessDenied;
+    default: return error;
+    }
+}
+
+int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
+    if (path.size() > MaxPathLength) return PathNotFound;
+    file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return MapSystemError(errno, path, false);
+    struct stat info{};
+    if (fstat(file, &info) == 0 && S_ISDIR(info.st_mode)) {
+        // A folder opens for reading here, but it is no file to read.
+        close(file);
+        file = NoFile;
+        return AccessDenied;
+    }
+    return 0;
+}
+
+int32_t CreateFileForWriting(const std::string& path, TFileHandle& file) {
+    if (path.size() > MaxPathLength) return PathNotFound;
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return file < 0 ? MapSystemError(errno, path, true) : 0;
+}
+
+int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read) {
+    ssize_t got;
+    do got = ::read(file, buffer, size);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) return MapSystemError(errno, {}, false);
+    read = static_cast<std::size_t>(got);
+    return 0;
+}
+
+int32_t WriteFile(TFileHandle file, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(file, data, size);
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return MapSystemError(errno, {}, true);
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+int32_t CloseFile(TFileHandle file) {
+    // The descriptor is gone after close whatever it reports.
+    return ::close(file) == 0 ? 0 : MapSystemError(errno, {}, true);
+}
+
+} // namespace geninst::platform

@@ -1,0 +1,158 @@
+#include "platform/posix_host.h"
+
+#include <cctype>
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <ctime>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace geninst {
+
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return "./";
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
+
+namespace {
+
+// The locale that a category takes from the environment, as the C library
+// resolves it; empty or C-like means the user gave no settings.
+std::string LocaleName(const char* categoryVariable) {
+    for (const char* variable : {"LC_ALL", categoryVariable, "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) return value;
+    }
+    return {};
+}
+
+bool IsPlainCLocale(const std::string& name) {
+    return name.empty() || name == "C" || name == "POSIX" || name.starts_with("C.");
+}
+
+// The locale's date format (strftime's %d, %m, %Y ...) as a short date
+// pattern whose "/" stands for the date separator.
+void TranslateDateFormat(const std::string& format, TRegionalSettings& settings) {
+    char separator = 0;
+    for (char c : format)
+        if (c != '%' && c > ' ' && c < 127 && !std::isalnum(static_cast<unsigned char>(c))) {
+            separator = c;
+            break;
+        }
+    std::string pattern;
+    for (std::size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        if (c == '%' && i + 1 < format.size()) {
+            std::size_t j = i + 1;
+            while (j < format.size() && (format[j] == '-' || format[j] == '_' || format[j] == '0' ||
+                                         format[j] == 'E' || format[j] == 'O'))
+                ++j;
+            if (j == format.size()) break;
+            switch (format[j]) {
+            case 'd': pattern += "dd"; break;
+            case 'e': pattern += "d"; break;
+            case 'm': pattern += "mm"; break;
+            case 'y': pattern += "yy"; break;
+            case 'Y': pattern += "yyyy"; break;
+            case 'D': pattern += "mm/dd/yy", separator = separator ? separator : '/'; break;
+            case 'F': pattern += "yyyy-mm-dd"; break;
+            default: break; // names of days and months are left out
+            }
+            i = j;
+        } else if (separator && c == separator) {
+            pattern += '/';
+        } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '/') {
+            pattern += '"';
+            pattern += c;
+            pattern += '"';
+        } else {
+            pattern += c;
+        }
+    }
+    if (pattern.empty()) return;
+    settings.ShortDatePattern = pattern;
+    if (separator) settings.DateSeparator = separator;
+}
+
+} // namespace
+
+TRegionalSettings ReadRegionalSettings() {
+    TRegionalSettings settings;
+    const std::string numeric = LocaleName("LC_NUMERIC");
+    if (!IsPlainCLocale(numeric)) {
+        if (locale_t locale = newlocale(LC_NUMERIC_MASK, numeric.c_str(), locale_t{})) {
+            const std::string radix = nl_langinfo_l(RADIXCHAR, locale);
+            if (radix.size() == 1) settings.DecimalSeparator = radix[0];
+            freelocale(locale);
+        }
+    }
+    const std::string time = LocaleName("LC_TIME");
+    if (!IsPlainCLocale(time)) {
+        if (locale_t locale = newlocale(LC_TIME_MASK, time.c_str(), locale_t{})) {
+            TranslateDateFormat(nl_langinfo_l(D_FMT, locale), settings);
+            freelocale(locale);
+        }
+    }
+    return settings;
+}
+
+bool StartDetached(const std::string& program, const std::string& parameter,
+                   const std::string& workingFolder) {
+    // Everything the children need is ready before fork: between fork and
+    // exec only async-signal-safe calls are allowed.
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) {
+        close(report[0]);
+        close(report[1]);
+        return false;
+    }
+    if (child == 0) {
+        // The grandchild is adopted by init once the child exits: no zombie.
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild > 0) _exit(0);
+        if (grandchild == 0 && chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
+        const int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    int error = 0;
+    ssize_t got;
+    do got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    return got == 0; // the pipe closed on a successful exec
+}
+
+TPosixHost::TPosixHost(std::string programFolder)
+    : ProgramFolder_(std::move(programFolder)), Settings_(ReadRegionalSettings()) {}
+
+TLocalDateTime TPosixHost::Now() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
+            local.tm_hour,        local.tm_min,     local.tm_sec};
+}
+
+bool TPosixHost::StartProgram(const std::string& program, const std::string& parameter,
+                              const std::string& workingFolder) {
+    return StartDetached(program, parameter, workingFolder);
+}
+
+} // namespace geninst

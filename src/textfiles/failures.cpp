@@ -1,0 +1,30 @@
+#include "textfiles/failures.h"
+
+namespace geninst {
+
+std::string IOErrorMessage(int32_t code) {
+    switch (code) {
+    case 2: return "Fichier introuvable";
+    case 3: return "Nom de fichier incorrect";
+    case 4: return "Trop de fichiers ouverts";
+    case 5: return "Accès au fichier refusé";
+    case 100: return "Lecture au-delà de la fin de fichier";
+    case 101: return "Disque plein";
+    case 106: return "Saisie numérique incorrecte";
+    default: return "Erreur E/S " + std::to_string(code);
+    }
+}
+
+TIOError::TIOError(int32_t code) : TFailure(IOErrorMessage(code)), Code(code) {}
+
+TConversionError::TConversionError(const std::string& text)
+    : TFailure("'" + text + "' n'est pas une valeur entière correcte") {}
+
+TOverflowError::TOverflowError() : TFailure("Débordement en virgule flottante") {}
+
+std::string FailureBoxText(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
+    return message;
+}
+
+} // namespace geninst
