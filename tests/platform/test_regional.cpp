@@ -1,0 +1,102 @@
+#include "platform/posix_host.h"
+
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+using namespace geninst;
+
+namespace {
+
+// Locales compiled into a folder of the test's own (LOCPATH), so the test
+// needs no locale installed on the machine.
+class RegionalSettings : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
+            GTEST_SKIP() << "locale sources missing (Debian package locales)";
+        Folder = new geninst::testing::TTempFolder;
+        for (const char* name : {"fr_FR", "de_DE", "en_US", "hu_HU"}) {
+            const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
+                                        Folder->Path() + name + ".UTF-8' >/dev/null 2>&1";
+            if (std::system(command.c_str()) > 1) // 1 is a warning only
+                GTEST_SKIP() << "localedef failed for " << name;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete Folder;
+        Folder = nullptr;
+    }
+    void SetUp() override {
+        if (!Folder) GTEST_SKIP();
+        for (const char* variable : Variables) {
+            if (const char* value = std::getenv(variable)) Saved[variable] = value;
+            unsetenv(variable);
+        }
+        setenv("LOCPATH", Folder->Path().c_str(), 1);
+    }
+    void TearDown() override {
+        for (const char* variable : Variables) {
+            unsetenv(variable);
+            if (Saved.count(variable)) setenv(variable, Saved[variable].c_str(), 1);
+        }
+    }
+
+    static inline geninst::testing::TTempFolder* Folder = nullptr;
+    static constexpr const char* Variables[] = {"LC_ALL", "LC_NUMERIC", "LC_TIME", "LANG",
+                                                "LOCPATH"};
+    std::map<std::string, std::string> Saved;
+};
+
+} // namespace
+
+TEST_F(RegionalSettings, ComeFromTheLocale) {
+    const struct {
+        const char* Lang;
+        char Decimal;
+        char DateSeparator;
+        const char* Pattern;
+    } cases[] = {
+        {"fr_FR.UTF-8", ',', '/', "dd/mm/yyyy"},
+        {"de_DE.UTF-8", ',', '.', "dd/mm/yyyy"},
+        {"en_US.UTF-8", '.', '/', "mm/dd/yyyy"},
+        {"hu_HU.UTF-8", ',', '-', "yyyy/mm/dd"},
+        {"C", '.', '/', "m/d/yy"},
+        {"POSIX", '.', '/', "m/d/yy"},
+        {"C.UTF-8", '.', '/', "m/d/yy"},
+        {"xx_YY.UTF-8", '.', '/', "m/d/yy"}, // not installed: no settings
+    };
+    for (const auto& c : cases) {
+        setenv("LANG", c.Lang, 1);
+        const TRegionalSettings settings = ReadRegionalSettings();
+        EXPECT_EQ(settings.DecimalSeparator, c.Decimal) << c.Lang;
+        EXPECT_EQ(settings.DateSeparator, c.DateSeparator) << c.Lang;
+        EXPECT_EQ(settings.ShortDatePattern, c.Pattern) << c.Lang;
+    }
+}
+
+TEST_F(RegionalSettings, NoVariablesGiveTheFallback) {
+    const TRegionalSettings settings = ReadRegionalSettings();
+    EXPECT_EQ(settings.DecimalSeparator, '.');
+    EXPECT_EQ(settings.DateSeparator, '/');
+    EXPECT_EQ(settings.ShortDatePattern, "m/d/yy");
+}
+
+TEST_F(RegionalSettings, CategoriesAndLcAllTakePrecedence) {
+    setenv("LANG", "en_US.UTF-8", 1);
+    setenv("LC_NUMERIC", "fr_FR.UTF-8", 1);
+    setenv("LC_TIME", "de_DE.UTF-8", 1);
+    TRegionalSettings settings = ReadRegionalSettings();
+    EXPECT_EQ(settings.DecimalSeparator, ',');
+    EXPECT_EQ(settings.DateSeparator, '.');
+
+    setenv("LC_ALL", "en_US.UTF-8", 1);
+    settings = ReadRegionalSettings();
+    EXPECT_EQ(settings.DecimalSeparator, '.');
+    EXPECT_EQ(settings.ShortDatePattern, "mm/dd/yyyy");
+}

@@ -1,0 +1,183 @@
+#include "textfiles/failures.h"
+#include "textfiles/numbertext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
+using namespace geninst;
+
+namespace {
+const TRegionalSettings Point{'.', '/', "m/d/yy"};
+const TRegionalSettings Comma{',', '/', "m/d/yy"};
+} // namespace
+
+TEST(IntegerText, DecimalDigitsWithSign) {
+    EXPECT_EQ(IntegerText(0), "0");
+    EXPECT_EQ(IntegerText(-5), "-5");
+    EXPECT_EQ(IntegerText(2147483647), "2147483647");
+    EXPECT_EQ(IntegerText(std::numeric_limits<int32_t>::min()), "-2147483648");
+}
+
+TEST(RealText, GeneralFormWithFifteenDigits) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {10, "10"},
+        {30, "30"},
+        {2.5, "2.5"},
+        {28.5316, "28.5316"},
+        {-0.5, "-0.5"},
+        {-0.0, "0"},
+        {0.0, "0"},
+        {0.0001, "0.0001"},
+        {0.00012345, "0.00012345"},
+        {0.00001, "1E-5"},
+        {0.000015, "1.5E-5"},
+        {1e14, "100000000000000"},
+        {123456789012345, "123456789012345"},
+        {1e15, "1E15"},
+        {1234567890123456, "1.23456789012346E15"},
+        {123456789012345678.0, "1.23456789012346E17"},
+        {999999999999999.6, "1E15"},
+        {0.1 + 0.2, "0.3"},
+        {2.0 / 3.0, "0.666666666666667"},
+        {1e100, "1E100"},
+        {1e-100, "1E-100"},
+        {-1234.5, "-1234.5"},
+        {0.001, "0.001"},        // E = -2: still the fixed form
+        {0.0009999999999999999, "0.001"}, // the carry raises the exponent
+        {std::numeric_limits<double>::max(), "1.79769313486232E308"},
+        {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RealText(c.Value, Point), c.Text) << c.Text;
+}
+
+TEST(RealText, UsesTheRegionalDecimalSeparator) {
+    EXPECT_EQ(RealText(28.5316, Comma), "28,5316");
+    EXPECT_EQ(RealText(0.000015, Comma), "1,5E-5");
+    EXPECT_EQ(RealText(2.5, Comma), "2,5");
+    EXPECT_EQ(RealText(30, Comma), "30");
+    EXPECT_EQ(RealText(1e15, Comma), "1E15");
+}
+
+TEST(TruncateTo4Decimals, CutsTowardZeroWithoutRoundingTheProduct) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {-28.53169, "-28.5316"}, {285.31695, "285.3169"}, {15, "15"},
+        {14.99999999999999, "14.9999"}, {-0.00009, "0"}, {0.00001, "0"},
+        {-0.0, "0"}, {0.29, "0.2899"}, {1.0005, "1.0004"},
+        {-300, "-300"}, {0.0001, "0.0001"}, {-1.23456789, "-1.2345"},
+    };
+    for (const auto& c : cases) {
+        const double truncated = TruncateTo4Decimals(c.Value);
+        EXPECT_EQ(RealText(truncated, Point), c.Text) << c.Value;
+        EXPECT_FALSE(std::signbit(truncated) && truncated == 0) << "a zero stays positive";
+    }
+}
+
+TEST(IntegerToken, Syntax) {
+    const struct {
+        const char* Token;
+        bool Valid;
+        int32_t Value;
+    } cases[] = {
+        {"0", true, 0},           {"7", true, 7},
+        {"007", true, 7},         {"+12", true, 12},
+        {"-0", true, 0},          {"$1F", true, 31},
+        {"x1F", true, 31},        {"X1f", true, 31},
+        {"0x1F", true, 31},       {"0X1f", true, 31},
+        {"-$1", true, -1},        {"$FFFFFFFF", true, -1},
+        {"$80000000", true, std::numeric_limits<int32_t>::min()},
+        {"-$80000000", true, std::numeric_limits<int32_t>::min()},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, std::numeric_limits<int32_t>::min()},
+        {"0000000000000000000000000000012", true, 12},
+        {"2147483648", false, 0}, {"-2147483649", false, 0},
+        {"$100000000", false, 0}, {"$", false, 0},
+        {"0x", false, 0},         {"12,5", false, 0},
+        {"12.5", false, 0},       {"1e3", false, 0},
+        {"12abc", false, 0},      {"", false, 0},
+        {"+", false, 0},          {"-", false, 0},
+        {"+-1", false, 0},        {"$G", false, 0},
+        {"0x-1", false, 0},       {" 1", false, 0},
+        {"99999999999999999999", false, 0},
+    };
+    for (const auto& c : cases) {
+        int32_t value = -99;
+        const TTokenResult result = ParseIntegerToken(c.Token, value);
+        EXPECT_EQ(result == TTokenResult::Ok, c.Valid) << c.Token;
+        if (c.Valid) EXPECT_EQ(value, c.Value) << c.Token;
+    }
+}
+
+TEST(RealToken, Syntax) {
+    const struct {
+        const char* Token;
+        TTokenResult Result;
+        double Value;
+    } cases[] = {
+        {"1e3", TTokenResult::Ok, 1000},     {"1E-2", TTokenResult::Ok, 0.01},
+        {"5.", TTokenResult::Ok, 5},         {".5", TTokenResult::Ok, 0.5},
+        {"-.5", TTokenResult::Ok, -0.5},     {"+2.25", TTokenResult::Ok, 2.25},
+        {".", TTokenResult::Ok, 0},          {"E5", TTokenResult::Ok, 0},
+        {"-.", TTokenResult::Ok, -0.0},      {"750.250", TTokenResult::Ok, 750.25},
+        {"1e+2", TTokenResult::Ok, 100},     {"1e-400", TTokenResult::Ok, 0},
+        {"3e-324", TTokenResult::Ok, std::numeric_limits<double>::denorm_min()},
+        {"1.7976931348623157e308", TTokenResult::Ok, std::numeric_limits<double>::max()},
+        {"0.1", TTokenResult::Ok, 0.1},
+        {"1,5", TTokenResult::Invalid, 0},   {"1e", TTokenResult::Invalid, 0},
+        {"1e+", TTokenResult::Invalid, 0},   {"1.5.2", TTokenResult::Invalid, 0},
+        {"$10", TTokenResult::Invalid, 0},   {"0x10", TTokenResult::Invalid, 0},
+        {"-", TTokenResult::Invalid, 0},     {"+", TTokenResult::Invalid, 0},
+        {"1.5x", TTokenResult::Invalid, 0},  {"inf", TTokenResult::Invalid, 0},
+        {"nan", TTokenResult::Invalid, 0},   {"--1", TTokenResult::Invalid, 0},
+        {"1E400", TTokenResult::Overflow, 0}, {"-1E400", TTokenResult::Overflow, 0},
+        {"1.7976931348623159e308", TTokenResult::Overflow, 0},
+    };
+    for (const auto& c : cases) {
+        double value = -99;
+        EXPECT_EQ(ParseRealToken(c.Token, value), c.Result) << c.Token;
+        if (c.Result == TTokenResult::Ok) EXPECT_EQ(value, c.Value) << c.Token;
+    }
+    double negativeZero = 1;
+    ParseRealToken("-0", negativeZero);
+    EXPECT_TRUE(negativeZero == 0 && std::signbit(negativeZero)) << "the sign applies last";
+}
+
+TEST(RealToken, ReadsBackWhatRealTextWrites) {
+    std::mt19937_64 random(20061220);
+    std::uniform_int_distribution<uint64_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        double x;
+        const uint64_t pattern = bits(random);
+        std::memcpy(&x, &pattern, sizeof x);
+        if (!std::isfinite(x)) continue;
+        const std::string text = RealText(x, Point);
+        double back = 0;
+        ASSERT_EQ(ParseRealToken(text, back), TTokenResult::Ok) << text;
+        EXPECT_EQ(RealText(back, Point), text);
+    }
+}
+
+TEST(TextToInteger, ConvertsWindowTexts) {
+    EXPECT_EQ(TextToInteger(" 12"), 12);
+    EXPECT_EQ(TextToInteger("$14"), 20);
+    EXPECT_EQ(TextToInteger("20"), 20);
+    EXPECT_EQ(TextToInteger("   -7"), -7);
+    for (const char* bad : {"12 ", "", "   ", "1 2", "\t12", "abc", "2147483648"}) {
+        try {
+            TextToInteger(bad);
+            ADD_FAILURE() << "no failure for '" << bad << "'";
+        } catch (const TConversionError& error) {
+            EXPECT_EQ(error.Message,
+                      std::string("'") + bad + "' n'est pas une valeur entière correcte");
+        }
+    }
+}

@@ -1,0 +1,300 @@
+#include "textfiles/failures.h"
+#include "textfiles/textfile.h"
+
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+
+using namespace geninst;
+using geninst::testing::TTempFolder;
+using geninst::testing::TTestHost;
+
+namespace {
+
+// A file holding `bytes`, open for reading.
+class Reader {
+public:
+    explicit Reader(const std::string& bytes) {
+        Host.WriteFile("input.txt", bytes);
+        File.OpenForReading(Host.PathOf("input.txt"));
+    }
+    TTestHost Host;
+    TTextFile File;
+};
+
+int32_t IOErrorCode(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TIOError& error) {
+        return error.Code;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST(TextFileReading, EmptyFileNeverFails) {
+    Reader r("");
+    EXPECT_TRUE(r.File.AtEndOfFile());
+    EXPECT_TRUE(r.File.AtEndOfLine());
+    EXPECT_EQ(r.File.ReadInteger(), 0);
+    EXPECT_EQ(r.File.ReadReal(), 0.0);
+    EXPECT_EQ(r.File.ReadLine(), "");
+    r.File.SkipLine();
+    EXPECT_TRUE(r.File.AtEndOfFile());
+    r.File.Close();
+}
+
+TEST(TextFileReading, EndOfLineOnlyDirectlyBeforeCarriageReturnOrEnd) {
+    const struct {
+        const char* Bytes;
+        bool EndOfLine;
+        bool EndOfFile;
+    } cases[] = {
+        {"7 \r\n", false, false},
+        {"7\r\n", true, false},
+        {"7", true, true},
+        {"7\n", false, false},
+        {"7\t\r\n", false, false},
+        {"7\x1A", true, true},
+        {"7\r", true, false},
+    };
+    for (const auto& c : cases) {
+        Reader r(c.Bytes);
+        EXPECT_EQ(r.File.ReadInteger(), 7);
+        EXPECT_EQ(r.File.AtEndOfLine(), c.EndOfLine) << ::testing::PrintToString(c.Bytes);
+        EXPECT_EQ(r.File.AtEndOfFile(), c.EndOfFile) << ::testing::PrintToString(c.Bytes);
+    }
+}
+
+TEST(TextFileReading, NumbersCrossLineEndsOfLineFeedAlone) {
+    Reader r("1 2\n3 4\n");
+    EXPECT_EQ(r.File.ReadInteger(), 1);
+    EXPECT_EQ(r.File.ReadInteger(), 2);
+    EXPECT_FALSE(r.File.AtEndOfLine());
+    EXPECT_EQ(r.File.ReadInteger(), 3);
+
+    Reader lines("1 2\n3 4\n");
+    EXPECT_EQ(lines.File.ReadLine(), "1 2");
+    lines.File.SkipLine();
+    EXPECT_EQ(lines.File.ReadLine(), "3 4");
+}
+
+TEST(TextFileReading, RealAtTheEndAfterEmptyLineIsZero) {
+    Reader r("5\r\n\r\n");
+    EXPECT_EQ(r.File.ReadInteger(), 5);
+    r.File.SkipLine();
+    EXPECT_FALSE(r.File.AtEndOfFile());
+    EXPECT_EQ(r.File.ReadReal(), 0.0);
+    EXPECT_TRUE(r.File.AtEndOfFile());
+}
+
+TEST(TextFileReading, CtrlZEndsTheDataForEveryOperation) {
+    Reader r("12 ab\x1A" "34\r\n56");
+    EXPECT_EQ(r.File.ReadInteger(), 12);
+    EXPECT_EQ(r.File.ReadLine(), " ab");
+    EXPECT_TRUE(r.File.AtEndOfFile());
+    EXPECT_TRUE(r.File.AtEndOfLine());
+    EXPECT_EQ(r.File.ReadInteger(), 0);
+    EXPECT_EQ(r.File.ReadReal(), 0.0);
+    r.File.SkipLine();
+    EXPECT_EQ(r.File.ReadLine(), "");
+    EXPECT_TRUE(r.File.AtEndOfFile());
+
+    Reader skip("ab\x1A\ncd");
+    skip.File.SkipLine(); // stops before the Ctrl-Z, never passes it
+    EXPECT_TRUE(skip.File.AtEndOfFile());
+    EXPECT_EQ(skip.File.ReadLine(), "");
+
+    Reader token("1\x1A" "2");
+    EXPECT_EQ(token.File.ReadInteger(), 1);
+    EXPECT_EQ(token.File.ReadInteger(), 0);
+}
+
+TEST(TextFileReading, TokensAreCutAtTheirMaximumLength) {
+    Reader integers(std::string(31, '0') + "12");
+    EXPECT_EQ(integers.File.ReadInteger(), 1);
+    EXPECT_EQ(integers.File.ReadInteger(), 2);
+
+    // 64 bytes of a real, then the rest of the written number.
+    Reader reals("0." + std::string(61, '0') + "125");
+    EXPECT_EQ(reals.File.ReadReal(), 1e-62); // "0.", 61 zeros and the "1"
+    EXPECT_EQ(reals.File.ReadReal(), 25.0);
+}
+
+TEST(TextFileReading, TokenEndsAtAnyControlCharacter) {
+    Reader r("12\t34\x01" "56\r\n1.5\r\n");
+    EXPECT_EQ(r.File.ReadInteger(), 12);
+    EXPECT_EQ(r.File.ReadInteger(), 34);
+    EXPECT_EQ(r.File.ReadInteger(), 56);
+    EXPECT_EQ(r.File.ReadReal(), 1.5);
+    EXPECT_TRUE(r.File.AtEndOfLine()); // the real did not take the CR
+}
+
+TEST(TextFileReading, BadTokensFailWithTheirCodes) {
+    for (const char* bytes : {"12,5", "12.5", "1e3", "12abc"}) {
+        Reader r(bytes);
+        EXPECT_EQ(IOErrorCode([&] { r.File.ReadInteger(); }), io_code::InvalidNumber) << bytes;
+    }
+    for (const char* bytes : {"1,5", "1e", "1e+", "1.5.2", "$10"}) {
+        Reader r(bytes);
+        EXPECT_EQ(IOErrorCode([&] { r.File.ReadReal(); }), io_code::InvalidNumber) << bytes;
+    }
+    Reader r("1E400");
+    EXPECT_THROW(r.File.ReadReal(), TOverflowError);
+}
+
+TEST(TextFileReading, LinesEndAtLineFeedOrCarriageReturnLineFeed) {
+    Reader r("ab\rcd\r\nef");
+    EXPECT_EQ(r.File.ReadLine(), "abcd"); // a lone CR is dropped
+    EXPECT_TRUE(r.File.AtEndOfLine());    // the CR LF stays
+    r.File.SkipLine();
+    EXPECT_EQ(r.File.ReadLine(), "ef");
+
+    Reader crOnly("ab\rcd\ref");
+    crOnly.File.SkipLine();
+    EXPECT_TRUE(crOnly.File.AtEndOfFile());
+
+    Reader crAtEnd("ab\r");
+    EXPECT_EQ(crAtEnd.File.ReadLine(), "ab");
+    EXPECT_TRUE(crAtEnd.File.AtEndOfFile());
+}
+
+TEST(TextFileReading, LongLinesAndBufferBoundaries) {
+    for (std::size_t length : {300u, 3000u, 65535u, 65536u, 200000u}) {
+        const std::string line(length, 'x');
+        Reader r(line + "\r\n" + line + "\r\n7");
+        EXPECT_EQ(r.File.ReadLine(), line);
+        r.File.SkipLine();
+        r.File.SkipLine();
+        EXPECT_EQ(r.File.ReadInteger(), 7) << length;
+    }
+    // A CR LF split across two buffer fills is still one line end.
+    for (std::size_t length : {65534u, 65535u, 65536u}) {
+        Reader r(std::string(length, 'y') + "\r\nz");
+        EXPECT_EQ(r.File.ReadLine().size(), length);
+        EXPECT_TRUE(r.File.AtEndOfLine());
+        r.File.SkipLine();
+        EXPECT_EQ(r.File.ReadLine(), "z");
+    }
+    // Many numbers, some of them straddling a buffer boundary.
+    std::string numbers;
+    for (int i = 0; i < 30000; ++i) numbers += std::to_string(i) + (i % 7 ? " " : "\r\n");
+    Reader r(numbers);
+    for (int i = 0; i < 30000; ++i) ASSERT_EQ(r.File.ReadInteger(), i);
+    EXPECT_EQ(r.File.ReadInteger(), 0);
+}
+
+TEST(TextFileWriting, WritesBytesAsGivenWithCarriageReturnLineFeed) {
+    TTestHost host;
+    TTextFile file;
+    file.OpenForWriting(host.PathOf("out.txt"));
+    file.WriteLine("");
+    file.WriteText("a\xE9");
+    file.WriteLine(" b");
+    file.WriteText("end");
+    file.Close();
+    EXPECT_EQ(host.ReadFile("out.txt"), "\r\na\xE9 b\r\nend");
+}
+
+TEST(TextFileWriting, LargeWritesKeepTheirOrder) {
+    TTestHost host;
+    TTextFile file;
+    file.OpenForWriting(host.PathOf("big.txt"));
+    std::string expected;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string piece(static_cast<std::size_t>(i % 97) * 3, static_cast<char>('a' + i % 26));
+        file.WriteText(piece);
+        expected += piece;
+    }
+    const std::string huge(200000, 'Z');
+    file.WriteLine(huge);
+    expected += huge + "\r\n";
+    file.Close();
+    EXPECT_EQ(host.ReadFile("big.txt"), expected);
+}
+
+TEST(TextFileWriting, OpenForWritingEmptiesAnExistingFileAtOnce) {
+    TTestHost host;
+    host.WriteFile("old.txt", std::string(100000, 'o'));
+    TTextFile file;
+    file.OpenForWriting(host.PathOf("old.txt"));
+    EXPECT_EQ(host.ReadFile("old.txt"), "");
+    file.Close();
+}
+
+TEST(TextFileOpening, FailuresCarryTheirCodes) {
+    TTestHost host;
+    std::filesystem::create_directory(host.PathOf("folder"));
+    TTextFile file;
+    const struct {
+        const char* What;
+        std::function<void()> Action;
+        int32_t Code;
+    } cases[] = {
+        {"missing file", [&] { file.OpenForReading(host.PathOf("missing.txt")); }, 2},
+        {"missing folder", [&] { file.OpenForReading(host.PathOf("nowhere/x.txt")); }, 3},
+        {"missing folder, writing", [&] { file.OpenForWriting(host.PathOf("nowhere/x.txt")); }, 3},
+        {"folder to read", [&] { file.OpenForReading(host.PathOf("folder")); }, 5},
+        {"folder to write", [&] { file.OpenForWriting(host.PathOf("folder")); }, 5},
+        {"too long", [&] { file.OpenForWriting(host.PathOf(std::string(300, 'n'))); }, 3},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IOErrorCode(c.Action), c.Code) << c.What;
+        EXPECT_EQ(file.State(), TTextFile::TState::Closed) << c.What;
+    }
+    try {
+        file.OpenForReading(host.PathOf("missing.txt"));
+    } catch (const TIOError& error) {
+        EXPECT_EQ(error.Message, "Fichier introuvable");
+    }
+}
+
+TEST(TextFileWriting, FullDiskIsReportedWithTheSystemNumber) {
+    TTextFile file;
+    file.OpenForWriting("/dev/full");
+    file.WriteLine("x");
+    try {
+        file.Close();
+        ADD_FAILURE() << "no failure";
+    } catch (const TIOError& error) {
+        EXPECT_EQ(error.Code, 28);
+        EXPECT_EQ(error.Message, "Erreur E/S 28");
+    }
+    EXPECT_EQ(file.State(), TTextFile::TState::Closed);
+}
+
+TEST(TextFileState, OperationsOutsideTheirStateFail) {
+    TTestHost host;
+    host.WriteFile("in.txt", "1");
+    TTextFile file;
+    EXPECT_EQ(IOErrorCode([&] { file.ReadInteger(); }), io_code::FileNotOpen);
+    EXPECT_EQ(IOErrorCode([&] { file.WriteText("x"); }), io_code::FileNotOpen);
+    EXPECT_EQ(IOErrorCode([&] { file.Close(); }), io_code::FileNotOpen);
+    file.OpenForReading(host.PathOf("in.txt"));
+    EXPECT_EQ(IOErrorCode([&] { file.WriteLine("x"); }), io_code::NotOpenForOutput);
+    file.Close();
+    file.OpenForWriting(host.PathOf("out.txt"));
+    EXPECT_EQ(IOErrorCode([&] { file.ReadLine(); }), io_code::NotOpenForInput);
+    file.Close();
+}
+
+TEST(TextFileState, DestructionClosesAndKeepsWhatWasWritten) {
+    TTestHost host;
+    const int before = geninst::testing::OpenDescriptorCount();
+    {
+        TTextFile file;
+        file.OpenForWriting(host.PathOf("partial.txt"));
+        file.WriteLine("kept");
+        TTextFile reader;
+        host.WriteFile("in.txt", "1 2");
+        reader.OpenForReading(host.PathOf("in.txt"));
+        EXPECT_EQ(geninst::testing::OpenDescriptorCount(), before + 2);
+    }
+    EXPECT_EQ(geninst::testing::OpenDescriptorCount(), before);
+    EXPECT_EQ(host.ReadFile("partial.txt"), "kept\r\n");
+}
