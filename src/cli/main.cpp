@@ -46,7 +46,9 @@ struct TUsageError {
 class TCommandLineHost : public TPosixHost {
 public:
     using TPosixHost::TPosixHost;
-    void ShowMessage(const std::string& text) override { std::fprintf(stderr, "%s\n", text.c_str()); }
+    void ShowMessage(const std::string& text) override {
+        std::fprintf(stderr, "%s\n", text.c_str());
+    }
 };
 
 using TArguments = std::vector<std::string>;

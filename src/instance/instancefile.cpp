@@ -35,7 +35,8 @@ TSourceLine ReadSourceLine(const std::string& path, uint8_t preset) {
     // Three free lines, then one data line per preset. Skipping a line passes
     // its text and its line end, which is what SkipLine alone does.
     const int linesToSkip = 3 + (preset >= 2 ? preset - 1 : 0);
-    for (int i = 0; i < linesToSkip; ++i) source.SkipLine();
+    for (int i = 0; i < linesToSkip; ++i)
+        source.SkipLine();
 
     TSourceLine line;
     line.PointCount = source.ReadInteger();

@@ -16,7 +16,7 @@ using namespace io_code;
 bool FolderExists(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    struct stat info{};
+    struct stat info {};
     return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -24,16 +24,21 @@ bool FolderExists(const std::string& path) {
 
 int32_t MapSystemError(int error, const std::string& path, bool creating) {
     switch (error) {
-    case ENOENT: return !creating && FolderExists(path) ? FileNotFound : PathNotFound;
+    case ENOENT:
+        return !creating && FolderExists(path) ? FileNotFound : PathNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return PathNotFound;
+    case ENAMETOOLONG:
+        return PathNotFound;
     case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
+    case ENFILE:
+        return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return AccessDenied;
-    default: return error;
+    case EISDIR:
+        return AccessDenied;
+    default:
+        return error;
     }
 }
 
@@ -41,7 +46,7 @@ int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
     if (path.size() > MaxPathLength) return PathNotFound;
     file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (file < 0) return MapSystemError(errno, path, false);
-    struct stat info{};
+    struct stat info {};
     if (fstat(file, &info) == 0 && S_ISDIR(info.st_mode)) {
         // A folder opens for reading here, but it is no file to read.
         close(file);
@@ -59,7 +64,8 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file) {
 
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read) {
     ssize_t got;
-    do got = ::read(file, buffer, size);
+    do
+        got = ::read(file, buffer, size);
     while (got < 0 && errno == EINTR);
     if (got < 0) return MapSystemError(errno, {}, false);
     read = static_cast<std::size_t>(got);

@@ -55,14 +55,29 @@ void TranslateDateFormat(const std::string& format, TRegionalSettings& settings)
                 ++j;
             if (j == format.size()) break;
             switch (format[j]) {
-            case 'd': pattern += "dd"; break;
-            case 'e': pattern += "d"; break;
-            case 'm': pattern += "mm"; break;
-            case 'y': pattern += "yy"; break;
-            case 'Y': pattern += "yyyy"; break;
-            case 'D': pattern += "mm/dd/yy", separator = separator ? separator : '/'; break;
-            case 'F': pattern += "yyyy-mm-dd"; break;
-            default: break; // names of days and months are left out
+            case 'd':
+                pattern += "dd";
+                break;
+            case 'e':
+                pattern += "d";
+                break;
+            case 'm':
+                pattern += "mm";
+                break;
+            case 'y':
+                pattern += "yy";
+                break;
+            case 'Y':
+                pattern += "yyyy";
+                break;
+            case 'D':
+                pattern += "mm/dd/yy", separator = separator ? separator : '/';
+                break;
+            case 'F':
+                pattern += "yyyy-mm-dd";
+                break;
+            default:
+                break; // names of days and months are left out
             }
             i = j;
         } else if (separator && c == separator) {
@@ -133,7 +148,8 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     }
     int error = 0;
     ssize_t got;
-    do got = read(report[0], &error, sizeof error);
+    do
+        got = read(report[0], &error, sizeof error);
     while (got < 0 && errno == EINTR);
     close(report[0]);
     return got == 0; // the pipe closed on a successful exec

@@ -41,11 +41,17 @@ std::string DateText(const TLocalDateTime& moment, const TRegionalSettings& sett
         // Names of days and months are not needed by any date pattern that
         // the settings produce: longer runs of "d" or "m" give two digits.
         switch (letter) {
-        case 'd': AppendNumber(out, moment.Day, run == 1 ? 1 : 2); break;
-        case 'm': AppendNumber(out, moment.Month, run == 1 ? 1 : 2); break;
+        case 'd':
+            AppendNumber(out, moment.Day, run == 1 ? 1 : 2);
+            break;
+        case 'm':
+            AppendNumber(out, moment.Month, run == 1 ? 1 : 2);
+            break;
         default: // 'y'
-            if (run <= 2) AppendNumber(out, moment.Year % 100, 2);
-            else AppendNumber(out, moment.Year, 4);
+            if (run <= 2)
+                AppendNumber(out, moment.Year % 100, 2);
+            else
+                AppendNumber(out, moment.Year, 4);
             break;
         }
     }

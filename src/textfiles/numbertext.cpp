@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <clocale>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 
 namespace geninst {
@@ -15,7 +15,9 @@ static_assert(std::numeric_limits<long double>::digits >= 64,
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -69,23 +71,27 @@ TTokenResult ParseRealToken(std::string_view token, double& value) {
 
     const std::size_t numberStart = i;
     bool digits = false;
-    while (i < token.size() && IsDigit(token[i])) ++i, digits = true;
+    while (i < token.size() && IsDigit(token[i]))
+        ++i, digits = true;
     if (i < token.size() && token[i] == '.') {
         ++i;
-        while (i < token.size() && IsDigit(token[i])) ++i, digits = true;
+        while (i < token.size() && IsDigit(token[i]))
+            ++i, digits = true;
     }
     if (i < token.size() && (token[i] == 'e' || token[i] == 'E')) {
         ++i;
         if (i < token.size() && (token[i] == '+' || token[i] == '-')) ++i;
         if (i == token.size() || !IsDigit(token[i])) return TTokenResult::Invalid;
-        while (i < token.size() && IsDigit(token[i])) ++i;
+        while (i < token.size() && IsDigit(token[i]))
+            ++i;
     }
     if (i != token.size()) return TTokenResult::Invalid;
 
     double magnitude = 0; // a token without digits, such as "." or "E5", is 0
     if (digits) {
         std::string_view number = token.substr(numberStart);
-        auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), magnitude);
+        auto [end, error] =
+            std::from_chars(number.data(), number.data() + number.size(), magnitude);
         if (error == std::errc::result_out_of_range) {
             // from_chars says so at both ends of the range; strtod in the C
             // locale tells them apart and rounds a tiny value to its nearest double.
@@ -106,7 +112,8 @@ std::string RealText(double value, const TRegionalSettings& settings) {
     // 18 significant digits, rounded to nearest, then rounded half up to 15.
     char scientific[40];
     auto end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                             std::chars_format::scientific, 17).ptr;
+                             std::chars_format::scientific, 17)
+                   .ptr;
     std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
     char digits[18];
     std::size_t count = 0;
@@ -121,7 +128,8 @@ std::string RealText(double value, const TRegionalSettings& settings) {
     count = 15;
     if (digits[15] >= '5') {
         std::size_t i = 15;
-        while (i > 0 && digits[i - 1] == '9') digits[--i] = '0';
+        while (i > 0 && digits[i - 1] == '9')
+            digits[--i] = '0';
         if (i == 0) {
             digits[0] = '1';
             ++exponent;
@@ -129,7 +137,8 @@ std::string RealText(double value, const TRegionalSettings& settings) {
             ++digits[i - 1];
         }
     }
-    while (count > 1 && digits[count - 1] == '0') --count;
+    while (count > 1 && digits[count - 1] == '0')
+        --count;
 
     std::string result;
     if (value < 0) result += '-';

@@ -23,7 +23,9 @@ void Check(int32_t code) {
 
 TTextFile::TTextFile() : Buffer_(new char[BufferSize]) {}
 
-TTextFile::~TTextFile() { Release(); }
+TTextFile::~TTextFile() {
+    Release();
+}
 
 void TTextFile::Release() noexcept {
     if (State_ == TState::Closed) return;
@@ -39,13 +41,19 @@ void TTextFile::Open(const std::string& path, TState state) {
     Path_ = path;
     Begin_ = End_ = 0;
     SourceEnded_ = false;
-    if (state == TState::Reading) Check(platform::OpenFileForReading(path, File_));
-    else Check(platform::CreateFileForWriting(path, File_));
+    if (state == TState::Reading)
+        Check(platform::OpenFileForReading(path, File_));
+    else
+        Check(platform::CreateFileForWriting(path, File_));
     State_ = state;
 }
 
-void TTextFile::OpenForReading(const std::string& path) { Open(path, TState::Reading); }
-void TTextFile::OpenForWriting(const std::string& path) { Open(path, TState::Writing); }
+void TTextFile::OpenForReading(const std::string& path) {
+    Open(path, TState::Reading);
+}
+void TTextFile::OpenForWriting(const std::string& path) {
+    Open(path, TState::Writing);
+}
 
 void TTextFile::RequireState(TState state) const {
     if (State_ == state) return;
@@ -77,7 +85,8 @@ int TTextFile::Peek(std::size_t offset) {
 std::string TTextFile::ReadToken(std::size_t maxLength) {
     RequireState(TState::Reading);
     int c;
-    while ((c = Peek()) != EndOfData && c <= ' ') ++Begin_;
+    while ((c = Peek()) != EndOfData && c <= ' ')
+        ++Begin_;
     std::string token;
     while (token.size() < maxLength && (c = Peek()) > ' ') {
         token += static_cast<char>(c);
@@ -99,9 +108,12 @@ double TTextFile::ReadReal() {
     double value = 0;
     if (token.empty()) return value;
     switch (ParseRealToken(token, value)) {
-    case TTokenResult::Ok: return value;
-    case TTokenResult::Overflow: throw TOverflowError();
-    case TTokenResult::Invalid: break;
+    case TTokenResult::Ok:
+        return value;
+    case TTokenResult::Overflow:
+        throw TOverflowError();
+    case TTokenResult::Invalid:
+        break;
     }
     throw TIOError(io_code::InvalidNumber);
 }

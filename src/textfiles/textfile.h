@@ -55,8 +55,8 @@ private:
     TState State_ = TState::Closed;
     platform::TFileHandle File_ = platform::NoFile;
     std::unique_ptr<char[]> Buffer_;
-    std::size_t Begin_ = 0; // reading: next byte; writing: unused
-    std::size_t End_ = 0;   // reading: end of the bytes read; writing: pending bytes
+    std::size_t Begin_ = 0;    // reading: next byte; writing: unused
+    std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes
     bool SourceEnded_ = false; // no further byte from the file, or a Ctrl-Z seen
 };
 

@@ -25,7 +25,8 @@ struct Result {
 std::string Slurp(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "rb");
     std::string text;
-    for (int c; file && (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    for (int c; file && (c = std::fgetc(file)) != EOF;)
+        text += static_cast<char>(c);
     if (file) std::fclose(file);
     return text;
 }
@@ -35,7 +36,8 @@ Result RunCli(const std::vector<std::string>& arguments, const std::string& work
     TTempFolder outputs;
     const std::string out = outputs.Path() + "out", err = outputs.Path() + "err";
     std::vector<char*> argv{const_cast<char*>(GENINST_CLI)};
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -90,11 +92,12 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
     const std::string parent = folder.parent_path().parent_path().string();
     const std::string relative = folder.parent_path().filename().string();
     Result r = RunCli({"--folder", relative, "generate", "--a", "20", "--b", "11", "--preset", "7"},
-                   parent);
+                      parent);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_7_Instance_20_11.txt") + "\n");
     std::string twelve;
-    for (int i = 0; i < 12; ++i) twelve += "error\n";
+    for (int i = 0; i < 12; ++i)
+        twelve += "error\n";
     EXPECT_EQ(r.Err, twelve);
 
     r = RunCli({"--folder", host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});

@@ -27,7 +27,8 @@ std::vector<std::string> Lines(const std::string& text) {
 
 std::string Source(const std::vector<std::string>& dataLines) {
     std::string text = FreeLines;
-    for (const std::string& line : dataLines) text += line + "\r\n";
+    for (const std::string& line : dataLines)
+        text += line + "\r\n";
     return text;
 }
 
@@ -85,8 +86,8 @@ TEST_F(Generation, WorkedExample) {
 }
 
 TEST_F(Generation, TheFiveDataLinesBelongToTheirPresets) {
-    Host.WriteFile("Data/Data_From_Fendru.txt",
-                   Source({"1 1 1 1.5 1", "2 2 2 2.5 2", "3 3 3 3.5 3", "4 4 4 4.5 4", "5 5 5 5.5 5"}));
+    Host.WriteFile("Data/Data_From_Fendru.txt", Source({"1 1 1 1.5 1", "2 2 2 2.5 2", "3 3 3 3.5 3",
+                                                        "4 4 4 4.5 4", "5 5 5 5.5 5"}));
     const char* references[] = {"12067.65", "10234.40", "16231.80", "17576.10", "21850.41"};
     for (int preset = 0; preset <= 5; ++preset) {
         const std::vector<std::string> lines = Generate(20, 10, static_cast<uint8_t>(preset));
@@ -114,20 +115,40 @@ TEST_F(Generation, DataLineQuirks) {
     } cases[] = {
         {"ends after the point count", {"3"}, 1, {"3 0 999999 0 0 12067.65", "0 0 "}, 3},
         {"blank after the last record of the last line",
-         {"1", "1", "1", "1", "2 1 2 3.5 4 "}, 5,
-         {"2 2 999999 0 0 21850.41", "4 1 2 3.5", "0 0 0 0", "0 0 "}, 2},
+         {"1", "1", "1", "1", "2 1 2 3.5 4 "},
+         5,
+         {"2 2 999999 0 0 21850.41", "4 1 2 3.5", "0 0 0 0", "0 0 "},
+         2},
         {"blank after the last record, run-on into the next line",
-         {"1 1 2 3.5 4 ", "5 6 7.25 8", "9"}, 1,
-         {"1 2 999999 0 0 12067.65", "4 1 2 3.5", "8 5 6 7.25", "0 0 "}, 1},
-        {"file too short for the preset", {"5", "6", "7"}, 4,
-         {"0 0 999999 0 0 17576.10", "0 0 "}, 0},
-        {"empty data line takes the next one", {"", "  ", "2 1 1 1 1"}, 1,
-         {"2 1 999999 0 0 12067.65", "1 1 1 1", "0 0 "}, 2},
-        {"values rewritten from their numbers", {"1 007 -0 750.250 $10"}, 1,
-         {"1 1 999999 0 0 12067.65", "16 7 0 750.25", "0 0 "}, 1},
-        {"negative point count", {"-4 1 2 3 4"}, 1, {"-4 1 999999 0 0 12067.65", "4 1 2 3", "0 0 "}, 0},
-        {"a data line of LF line end runs on", {"1 1 2 3 4\n2 2 2 2\r\n"}, 1,
-         {"1 2 999999 0 0 12067.65", "4 1 2 3", "2 2 2 2", "0 0 "}, 1},
+         {"1 1 2 3.5 4 ", "5 6 7.25 8", "9"},
+         1,
+         {"1 2 999999 0 0 12067.65", "4 1 2 3.5", "8 5 6 7.25", "0 0 "},
+         1},
+        {"file too short for the preset",
+         {"5", "6", "7"},
+         4,
+         {"0 0 999999 0 0 17576.10", "0 0 "},
+         0},
+        {"empty data line takes the next one",
+         {"", "  ", "2 1 1 1 1"},
+         1,
+         {"2 1 999999 0 0 12067.65", "1 1 1 1", "0 0 "},
+         2},
+        {"values rewritten from their numbers",
+         {"1 007 -0 750.250 $10"},
+         1,
+         {"1 1 999999 0 0 12067.65", "16 7 0 750.25", "0 0 "},
+         1},
+        {"negative point count",
+         {"-4 1 2 3 4"},
+         1,
+         {"-4 1 999999 0 0 12067.65", "4 1 2 3", "0 0 "},
+         0},
+        {"a data line of LF line end runs on",
+         {"1 1 2 3 4\n2 2 2 2\r\n"},
+         1,
+         {"1 2 999999 0 0 12067.65", "4 1 2 3", "2 2 2 2", "0 0 "},
+         1},
     };
     for (const auto& c : cases) {
         TTestHost host;
@@ -136,8 +157,9 @@ TEST_F(Generation, DataLineQuirks) {
         const std::vector<std::string> lines =
             Lines(host.ReadFile("Data/" + InstanceFileName(20, 10, c.Preset)));
         ASSERT_EQ(lines.size(), 5 + c.Expected.size() + c.PointLines) << c.What;
-        EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 5 + c.Expected.size()),
-                  c.Expected)
+        EXPECT_EQ(
+            std::vector<std::string>(lines.begin() + 5, lines.begin() + 5 + c.Expected.size()),
+            c.Expected)
             << c.What;
     }
 }
@@ -149,7 +171,8 @@ TEST_F(Generation, PointCountDecidesThePointLines) {
         ASSERT_EQ(lines.size(), 7u + count) << count;
         if (count == 250) {
             EXPECT_EQ(lines[7 + 199], "285.3169 -92.705 10");
-            for (int k = 201; k <= 250; ++k) EXPECT_EQ(lines[6 + k], "0 0 0");
+            for (int k = 201; k <= 250; ++k)
+                EXPECT_EQ(lines[6 + k], "0 0 0");
         }
         if (count == 100) EXPECT_EQ(lines.back(), "142.6584 -46.3525 10"); // circle 5 ends
     }
@@ -206,8 +229,8 @@ TEST_F(Generation, FailuresAndWhatTheyLeave) {
     EXPECT_EQ(Failure(20, 10, 1).Message, "Fichier introuvable");
 
     // A bad number, and a real beyond a double: the instance file is not created.
-    for (const char* line : {"12.5 1 2 3 4", "10 1 2 x 4", "10 1 2 1E400 4",
-                             "200 2 -50 40 750.25 3 60 -10 1200 7"}) {
+    for (const char* line :
+         {"12.5 1 2 3 4", "10 1 2 x 4", "10 1 2 1E400 4", "200 2 -50 40 750.25 3 60 -10 1200 7"}) {
         Host.WriteFile("Data/Data_From_Fendru.txt", Source({line}));
         failure = Failure(20, 10, 1);
         EXPECT_EQ(failure.Message, std::string(line).find("1E400") != std::string::npos
@@ -236,7 +259,8 @@ TEST_F(Generation, InputOutsideTheDataModelIsRefusedBeforeAnyFile) {
     Host.WriteFile("Data/Data_From_Fendru.txt",
                    Source({"1 1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4 5 5 5 5 6 6 6 6 7 7 7 7", "501",
                            "500 1 1 1 1 2 2 2 2 3 3 3 3 4 4 4 4 5 5 5 5 6 6 6 6"}));
-    EXPECT_EQ(Failure(20, 10, 1).Message, "Trop d'enregistrements sur la ligne de données (au plus 6)");
+    EXPECT_EQ(Failure(20, 10, 1).Message,
+              "Trop d'enregistrements sur la ligne de données (au plus 6)");
     EXPECT_EQ(Failure(20, 10, 2).Message, "Nombre de points trop grand : 501 (au plus 500)");
     EXPECT_EQ(Failure(30, 20, 3).Message, "Instance hors limites : A=30 B=20 (au plus 500 points)");
     EXPECT_EQ(Failure(-1, 10, 3).Message, "Instance hors limites : A=-1 B=10 (au plus 500 points)");

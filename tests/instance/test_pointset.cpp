@@ -36,7 +36,8 @@ std::string ExactTruncation(__float128 value) {
     if (digits.size() < 5) digits.insert(0, 5 - digits.size(), '0');
     std::string text = digits.substr(0, digits.size() - 4);
     std::string decimals = digits.substr(digits.size() - 4);
-    while (!decimals.empty() && decimals.back() == '0') decimals.pop_back();
+    while (!decimals.empty() && decimals.back() == '0')
+        decimals.pop_back();
     if (!decimals.empty()) text += "." + decimals;
     return (n < 0 ? "-" : "") + text;
 }
@@ -48,15 +49,15 @@ TEST(GenerateInstancePoints, EntriesOfThePresets) {
         int32_t A, B, Entry;
         const char* Line;
     } cases[] = {
-        {20, 10, 1, "30 0 10"},         {20, 10, 2, "28.5316 9.2705 30"},
-        {20, 10, 6, "0 30 30"},         {20, 10, 7, "-9.2705 28.5316 30"},
-        {20, 10, 21, "60 0 10"},        {20, 10, 200, "285.3169 -92.705 10"},
-        {20, 10, 181, "300 0 10"},      {20, 10, 191, "-300 0 30"},
-        {36, 10, 4, "25.9807 15 10"},   {36, 10, 7, "15 25.9807 30"},
-        {36, 10, 13, "-15 25.9807 10"}, {36, 10, 37, "60 0 10"},
-        {28, 10, 8, "0 30 10"},         {28, 10, 280, "292.4783 -66.7562 10"},
+        {20, 10, 1, "30 0 10"},           {20, 10, 2, "28.5316 9.2705 30"},
+        {20, 10, 6, "0 30 30"},           {20, 10, 7, "-9.2705 28.5316 30"},
+        {20, 10, 21, "60 0 10"},          {20, 10, 200, "285.3169 -92.705 10"},
+        {20, 10, 181, "300 0 10"},        {20, 10, 191, "-300 0 30"},
+        {36, 10, 4, "25.9807 15 10"},     {36, 10, 7, "15 25.9807 30"},
+        {36, 10, 13, "-15 25.9807 10"},   {36, 10, 37, "60 0 10"},
+        {28, 10, 8, "0 30 10"},           {28, 10, 280, "292.4783 -66.7562 10"},
         {40, 6, 6, "21.2132 21.2132 30"}, {40, 6, 240, "177.7839 -28.1582 10"},
-        {20, 10, 201, "0 0 0"},         {20, 10, 500, "0 0 0"},
+        {20, 10, 201, "0 0 0"},           {20, 10, 500, "0 0 0"},
     };
     for (const auto& c : cases) {
         TTestHost host;
@@ -94,7 +95,8 @@ TEST(GenerateInstancePoints, EveryPresetPointTruncatesLikeTheExactValue) {
                 const std::string expected = ExactTruncation(cosq(angle) * 30 * i) + " " +
                                              ExactTruncation(sinq(angle) * 30 * i) + " " +
                                              (j % 4 == 2 || j % 4 == 3 ? "30" : "10");
-                ASSERT_EQ(PointLine(p), expected) << preset.Name << " circle " << i << " point " << j;
+                ASSERT_EQ(PointLine(p), expected)
+                    << preset.Name << " circle " << i << " point " << j;
             }
         for (int32_t k = table.Count + 1; k <= MaxPoints; ++k)
             ASSERT_EQ(PointLine(table.Points[k]), "0 0 0");
@@ -106,7 +108,8 @@ TEST(GenerateInstancePoints, QuantitiesRunTenThirtyThirtyTenOnEachCircle) {
     TPointTable table;
     GenerateInstancePoints(host, table, 6, 2);
     const double expected[] = {0, 10, 30, 30, 10, 10, 30, 10, 30, 30, 10, 10, 30};
-    for (int k = 0; k <= 12; ++k) EXPECT_EQ(table.Points[k].Quantity, expected[k]) << k;
+    for (int k = 0; k <= 12; ++k)
+        EXPECT_EQ(table.Points[k].Quantity, expected[k]) << k;
 }
 
 TEST(GenerateInstancePoints, CoordinatesBeyond300AreReportedAndKept) {

@@ -1,11 +1,14 @@
 #include "platform/posix_host.h"
+#include "textfiles/numbertext.h"
 
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -99,4 +102,19 @@ TEST_F(RegionalSettings, CategoriesAndLcAllTakePrecedence) {
     settings = ReadRegionalSettings();
     EXPECT_EQ(settings.DecimalSeparator, '.');
     EXPECT_EQ(settings.ShortDatePattern, "mm/dd/yyyy");
+}
+
+TEST_F(RegionalSettings, NumberTextIgnoresTheCLibraryLocale) {
+    // The window's toolkit sets the C library's locale at start.
+    ASSERT_NE(setlocale(LC_ALL, "fr_FR.UTF-8"), nullptr);
+    const TRegionalSettings point;
+    double value = 0;
+    EXPECT_EQ(ParseRealToken("1.5", value), TTokenResult::Ok);
+    EXPECT_EQ(value, 1.5);
+    EXPECT_EQ(ParseRealToken("1,5", value), TTokenResult::Invalid);
+    EXPECT_EQ(ParseRealToken("3e-324", value), TTokenResult::Ok); // the strtod path
+    EXPECT_EQ(value, std::numeric_limits<double>::denorm_min());
+    EXPECT_EQ(RealText(2.5, point), "2.5");
+    EXPECT_EQ(IntegerText(-1234567), "-1234567");
+    setlocale(LC_ALL, "C");
 }

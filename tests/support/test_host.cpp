@@ -26,7 +26,8 @@ TTempFolder::~TTempFolder() {
 }
 
 TTestHost::TTestHost() {
-    for (const char* folder : {"Data", "Solution", "tmp"}) fs::create_directory(PathOf(folder));
+    for (const char* folder : {"Data", "Solution", "tmp"})
+        fs::create_directory(PathOf(folder));
 }
 
 void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
@@ -41,11 +42,14 @@ std::string TTestHost::ReadFile(const std::string& relative) const {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-bool TTestHost::Exists(const std::string& relative) const { return fs::exists(PathOf(relative)); }
+bool TTestHost::Exists(const std::string& relative) const {
+    return fs::exists(PathOf(relative));
+}
 
 int OpenDescriptorCount() {
     int count = 0;
-    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
+    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd"))
+        ++count;
     return count - 1; // the iterator's own descriptor
 }
 

@@ -22,11 +22,11 @@ TEST(DateText, WritesTheDateByThePattern) {
         {march5, "dd/MM/yy", '/', "05/03/07"},
         {march5, "y", '/', "07"},
         {march5, "yyy", '/', "2007"},
-        {march5, "dd/mm/yyyy", '.', "05.03.2007"},    // "/" is the date separator
+        {march5, "dd/mm/yyyy", '.', "05.03.2007"}, // "/" is the date separator
         {march5, "dd/mm/yyyy", '-', "05-03-2007"},
         {march5, "'day' d \"of\" m", '/', "day 5 of 3"}, // quoted text stays as it is
         {march5, "d 'unclosed", '/', "5 unclosed"},
-        {march5, "at: d", '/', "at: 5"},                // other characters as they are
+        {march5, "at: d", '/', "at: 5"}, // other characters as they are
         {march5, "", '/', ""},
     };
     for (const auto& c : cases) {

@@ -51,5 +51,6 @@ TEST(FailureBoxText, AppendsAFullStopOnlyAfterCharactersAbovePoint) {
         {"a/", "a/."}, // "/" is 47
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(FailureBoxText(c.Message), c.Shown) << c.Message;
+    for (const auto& c : cases)
+        EXPECT_EQ(FailureBoxText(c.Message), c.Shown) << c.Message;
 }

@@ -49,12 +49,13 @@ TEST(RealText, GeneralFormWithFifteenDigits) {
         {1e100, "1E100"},
         {1e-100, "1E-100"},
         {-1234.5, "-1234.5"},
-        {0.001, "0.001"},        // E = -2: still the fixed form
+        {0.001, "0.001"},                 // E = -2: still the fixed form
         {0.0009999999999999999, "0.001"}, // the carry raises the exponent
         {std::numeric_limits<double>::max(), "1.79769313486232E308"},
         {std::numeric_limits<double>::denorm_min(), "4.94065645841247E-324"},
     };
-    for (const auto& c : cases) EXPECT_EQ(RealText(c.Value, Point), c.Text) << c.Text;
+    for (const auto& c : cases)
+        EXPECT_EQ(RealText(c.Value, Point), c.Text) << c.Text;
 }
 
 TEST(RealText, UsesTheRegionalDecimalSeparator) {
@@ -70,10 +71,18 @@ TEST(TruncateTo4Decimals, CutsTowardZeroWithoutRoundingTheProduct) {
         double Value;
         const char* Text;
     } cases[] = {
-        {-28.53169, "-28.5316"}, {285.31695, "285.3169"}, {15, "15"},
-        {14.99999999999999, "14.9999"}, {-0.00009, "0"}, {0.00001, "0"},
-        {-0.0, "0"}, {0.29, "0.2899"}, {1.0005, "1.0004"},
-        {-300, "-300"}, {0.0001, "0.0001"}, {-1.23456789, "-1.2345"},
+        {-28.53169, "-28.5316"},
+        {285.31695, "285.3169"},
+        {15, "15"},
+        {14.99999999999999, "14.9999"},
+        {-0.00009, "0"},
+        {0.00001, "0"},
+        {-0.0, "0"},
+        {0.29, "0.2899"},
+        {1.0005, "1.0004"},
+        {-300, "-300"},
+        {0.0001, "0.0001"},
+        {-1.23456789, "-1.2345"},
     };
     for (const auto& c : cases) {
         const double truncated = TruncateTo4Decimals(c.Value);
@@ -88,25 +97,39 @@ TEST(IntegerToken, Syntax) {
         bool Valid;
         int32_t Value;
     } cases[] = {
-        {"0", true, 0},           {"7", true, 7},
-        {"007", true, 7},         {"+12", true, 12},
-        {"-0", true, 0},          {"$1F", true, 31},
-        {"x1F", true, 31},        {"X1f", true, 31},
-        {"0x1F", true, 31},       {"0X1f", true, 31},
-        {"-$1", true, -1},        {"$FFFFFFFF", true, -1},
+        {"0", true, 0},
+        {"7", true, 7},
+        {"007", true, 7},
+        {"+12", true, 12},
+        {"-0", true, 0},
+        {"$1F", true, 31},
+        {"x1F", true, 31},
+        {"X1f", true, 31},
+        {"0x1F", true, 31},
+        {"0X1f", true, 31},
+        {"-$1", true, -1},
+        {"$FFFFFFFF", true, -1},
         {"$80000000", true, std::numeric_limits<int32_t>::min()},
         {"-$80000000", true, std::numeric_limits<int32_t>::min()},
         {"2147483647", true, 2147483647},
         {"-2147483648", true, std::numeric_limits<int32_t>::min()},
         {"0000000000000000000000000000012", true, 12},
-        {"2147483648", false, 0}, {"-2147483649", false, 0},
-        {"$100000000", false, 0}, {"$", false, 0},
-        {"0x", false, 0},         {"12,5", false, 0},
-        {"12.5", false, 0},       {"1e3", false, 0},
-        {"12abc", false, 0},      {"", false, 0},
-        {"+", false, 0},          {"-", false, 0},
-        {"+-1", false, 0},        {"$G", false, 0},
-        {"0x-1", false, 0},       {" 1", false, 0},
+        {"2147483648", false, 0},
+        {"-2147483649", false, 0},
+        {"$100000000", false, 0},
+        {"$", false, 0},
+        {"0x", false, 0},
+        {"12,5", false, 0},
+        {"12.5", false, 0},
+        {"1e3", false, 0},
+        {"12abc", false, 0},
+        {"", false, 0},
+        {"+", false, 0},
+        {"-", false, 0},
+        {"+-1", false, 0},
+        {"$G", false, 0},
+        {"0x-1", false, 0},
+        {" 1", false, 0},
         {"99999999999999999999", false, 0},
     };
     for (const auto& c : cases) {
@@ -123,22 +146,35 @@ TEST(RealToken, Syntax) {
         TTokenResult Result;
         double Value;
     } cases[] = {
-        {"1e3", TTokenResult::Ok, 1000},     {"1E-2", TTokenResult::Ok, 0.01},
-        {"5.", TTokenResult::Ok, 5},         {".5", TTokenResult::Ok, 0.5},
-        {"-.5", TTokenResult::Ok, -0.5},     {"+2.25", TTokenResult::Ok, 2.25},
-        {".", TTokenResult::Ok, 0},          {"E5", TTokenResult::Ok, 0},
-        {"-.", TTokenResult::Ok, -0.0},      {"750.250", TTokenResult::Ok, 750.25},
-        {"1e+2", TTokenResult::Ok, 100},     {"1e-400", TTokenResult::Ok, 0},
+        {"1e3", TTokenResult::Ok, 1000},
+        {"1E-2", TTokenResult::Ok, 0.01},
+        {"5.", TTokenResult::Ok, 5},
+        {".5", TTokenResult::Ok, 0.5},
+        {"-.5", TTokenResult::Ok, -0.5},
+        {"+2.25", TTokenResult::Ok, 2.25},
+        {".", TTokenResult::Ok, 0},
+        {"E5", TTokenResult::Ok, 0},
+        {"-.", TTokenResult::Ok, -0.0},
+        {"750.250", TTokenResult::Ok, 750.25},
+        {"1e+2", TTokenResult::Ok, 100},
+        {"1e-400", TTokenResult::Ok, 0},
         {"3e-324", TTokenResult::Ok, std::numeric_limits<double>::denorm_min()},
         {"1.7976931348623157e308", TTokenResult::Ok, std::numeric_limits<double>::max()},
         {"0.1", TTokenResult::Ok, 0.1},
-        {"1,5", TTokenResult::Invalid, 0},   {"1e", TTokenResult::Invalid, 0},
-        {"1e+", TTokenResult::Invalid, 0},   {"1.5.2", TTokenResult::Invalid, 0},
-        {"$10", TTokenResult::Invalid, 0},   {"0x10", TTokenResult::Invalid, 0},
-        {"-", TTokenResult::Invalid, 0},     {"+", TTokenResult::Invalid, 0},
-        {"1.5x", TTokenResult::Invalid, 0},  {"inf", TTokenResult::Invalid, 0},
-        {"nan", TTokenResult::Invalid, 0},   {"--1", TTokenResult::Invalid, 0},
-        {"1E400", TTokenResult::Overflow, 0}, {"-1E400", TTokenResult::Overflow, 0},
+        {"1,5", TTokenResult::Invalid, 0},
+        {"1e", TTokenResult::Invalid, 0},
+        {"1e+", TTokenResult::Invalid, 0},
+        {"1.5.2", TTokenResult::Invalid, 0},
+        {"$10", TTokenResult::Invalid, 0},
+        {"0x10", TTokenResult::Invalid, 0},
+        {"-", TTokenResult::Invalid, 0},
+        {"+", TTokenResult::Invalid, 0},
+        {"1.5x", TTokenResult::Invalid, 0},
+        {"inf", TTokenResult::Invalid, 0},
+        {"nan", TTokenResult::Invalid, 0},
+        {"--1", TTokenResult::Invalid, 0},
+        {"1E400", TTokenResult::Overflow, 0},
+        {"-1E400", TTokenResult::Overflow, 0},
         {"1.7976931348623159e308", TTokenResult::Overflow, 0},
     };
     for (const auto& c : cases) {

@@ -55,12 +55,8 @@ TEST(TextFileReading, EndOfLineOnlyDirectlyBeforeCarriageReturnOrEnd) {
         bool EndOfLine;
         bool EndOfFile;
     } cases[] = {
-        {"7 \r\n", false, false},
-        {"7\r\n", true, false},
-        {"7", true, true},
-        {"7\n", false, false},
-        {"7\t\r\n", false, false},
-        {"7\x1A", true, true},
+        {"7 \r\n", false, false}, {"7\r\n", true, false},    {"7", true, true},
+        {"7\n", false, false},    {"7\t\r\n", false, false}, {"7\x1A", true, true},
         {"7\r", true, false},
     };
     for (const auto& c : cases) {
@@ -94,7 +90,8 @@ TEST(TextFileReading, RealAtTheEndAfterEmptyLineIsZero) {
 }
 
 TEST(TextFileReading, CtrlZEndsTheDataForEveryOperation) {
-    Reader r("12 ab\x1A" "34\r\n56");
+    Reader r("12 ab\x1A"
+             "34\r\n56");
     EXPECT_EQ(r.File.ReadInteger(), 12);
     EXPECT_EQ(r.File.ReadLine(), " ab");
     EXPECT_TRUE(r.File.AtEndOfFile());
@@ -110,7 +107,8 @@ TEST(TextFileReading, CtrlZEndsTheDataForEveryOperation) {
     EXPECT_TRUE(skip.File.AtEndOfFile());
     EXPECT_EQ(skip.File.ReadLine(), "");
 
-    Reader token("1\x1A" "2");
+    Reader token("1\x1A"
+                 "2");
     EXPECT_EQ(token.File.ReadInteger(), 1);
     EXPECT_EQ(token.File.ReadInteger(), 0);
 }
@@ -127,7 +125,8 @@ TEST(TextFileReading, TokensAreCutAtTheirMaximumLength) {
 }
 
 TEST(TextFileReading, TokenEndsAtAnyControlCharacter) {
-    Reader r("12\t34\x01" "56\r\n1.5\r\n");
+    Reader r("12\t34\x01"
+             "56\r\n1.5\r\n");
     EXPECT_EQ(r.File.ReadInteger(), 12);
     EXPECT_EQ(r.File.ReadInteger(), 34);
     EXPECT_EQ(r.File.ReadInteger(), 56);
@@ -183,9 +182,11 @@ TEST(TextFileReading, LongLinesAndBufferBoundaries) {
     }
     // Many numbers, some of them straddling a buffer boundary.
     std::string numbers;
-    for (int i = 0; i < 30000; ++i) numbers += std::to_string(i) + (i % 7 ? " " : "\r\n");
+    for (int i = 0; i < 30000; ++i)
+        numbers += std::to_string(i) + (i % 7 ? " " : "\r\n");
     Reader r(numbers);
-    for (int i = 0; i < 30000; ++i) ASSERT_EQ(r.File.ReadInteger(), i);
+    for (int i = 0; i < 30000; ++i)
+        ASSERT_EQ(r.File.ReadInteger(), i);
     EXPECT_EQ(r.File.ReadInteger(), 0);
 }
 
@@ -207,7 +208,8 @@ TEST(TextFileWriting, LargeWritesKeepTheirOrder) {
     file.OpenForWriting(host.PathOf("big.txt"));
     std::string expected;
     for (int i = 0; i < 5000; ++i) {
-        const std::string piece(static_cast<std::size_t>(i % 97) * 3, static_cast<char>('a' + i % 26));
+        const std::string piece(static_cast<std::size_t>(i % 97) * 3,
+                                static_cast<char>('a' + i % 26));
         file.WriteText(piece);
         expected += piece;
     }
