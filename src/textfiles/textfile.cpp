@@ -3,6 +3,7 @@
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -82,21 +83,29 @@ int TTextFile::Peek(std::size_t offset) {
     return c == CtrlZ ? EndOfData : static_cast<unsigned char>(c);
 }
 
-std::string TTextFile::ReadToken(std::size_t maxLength) {
-    RequireState(TState::Reading);
-    int c;
-    while ((c = Peek()) != EndOfData && c <= ' ')
-        ++Begin_;
-    std::string token;
-    while (token.size() < maxLength && (c = Peek()) > ' ') {
-        token += static_cast<char>(c);
+void TTextFile::SkipBlanks() {
+    while (Begin_ < End_ || Fill(1) > 0) {
+        const char c = Buffer_[Begin_];
+        if (static_cast<unsigned char>(c) > ' ' || c == CtrlZ) return;
         ++Begin_;
     }
-    return token;
+}
+
+std::string_view TTextFile::ReadToken(std::size_t maxLength) {
+    RequireState(TState::Reading);
+    SkipBlanks();
+    // The whole token is in the buffer from here on, unless the data end first.
+    const std::size_t available = std::min(Fill(maxLength), maxLength);
+    const char* token = Buffer_.get() + Begin_;
+    std::size_t length = 0;
+    while (length<available&& static_cast<unsigned char>(token[length])> ' ')
+        ++length;
+    Begin_ += length;
+    return {token, length};
 }
 
 int32_t TTextFile::ReadInteger() {
-    std::string token = ReadToken(MaxIntegerTokenLength);
+    const std::string_view token = ReadToken(MaxIntegerTokenLength);
     int32_t value = 0;
     if (!token.empty() && ParseIntegerToken(token, value) != TTokenResult::Ok)
         throw TIOError(io_code::InvalidNumber);
@@ -104,7 +113,7 @@ int32_t TTextFile::ReadInteger() {
 }
 
 double TTextFile::ReadReal() {
-    std::string token = ReadToken(MaxRealTokenLength);
+    const std::string_view token = ReadToken(MaxRealTokenLength);
     double value = 0;
     if (token.empty()) return value;
     switch (ParseRealToken(token, value)) {

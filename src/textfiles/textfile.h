@@ -48,7 +48,10 @@ private:
     std::size_t Fill(std::size_t count);
     // The byte at `offset` past the read position, or -1 at the end of data.
     int Peek(std::size_t offset = 0);
-    std::string ReadToken(std::size_t maxLength);
+    // Skips the bytes from 0 to 32 before a token; stops at the end of data.
+    void SkipBlanks();
+    // The next token, viewed in the buffer: valid until the next read.
+    std::string_view ReadToken(std::size_t maxLength);
     void Flush();
 
     std::string Path_;
