@@ -2,6 +2,8 @@
 
 #include "textfiles/failures.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -63,6 +65,17 @@ TTokenResult ParseIntegerToken(std::string_view token, int32_t& value) {
     return TTokenResult::Ok;
 }
 
+namespace {
+
+// The doubles 10^0 to 10^22, all exact.
+constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at each step");
+
+} // namespace
+
 TTokenResult ParseRealToken(std::string_view token, double& value) {
     std::size_t i = 0;
     bool negative = false;
@@ -106,65 +119,120 @@ TTokenResult ParseRealToken(std::string_view token, double& value) {
     return TTokenResult::Ok;
 }
 
+namespace {
+
+// A magnitude written as 0.d1...dk times ten to the Exponent, d1 not zero.
+struct TDecimal {
+    char Digits[18];
+    int Count = 0;
+    int Exponent = 0;
+};
+
+// Reads what to_chars writes in scientific form: "d.ddde+XX" or "de-XX".
+TDecimal FromScientific(const char* text, const char* end) {
+    TDecimal decimal;
+    const char* p = text;
+    for (; p != end && *p != 'e'; ++p)
+        if (*p != '.') decimal.Digits[decimal.Count++] = *p;
+    if (p == end) return decimal;
+    const bool negative = *++p == '-';
+    int exponent = 0;
+    for (++p; p < end; ++p)
+        exponent = exponent * 10 + (*p - '0');
+    decimal.Exponent = (negative ? -exponent : exponent) + 1;
+    while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+        --decimal.Count;
+    return decimal;
+}
+
+// A whole number below 10^15 divided by 10^j, 10^j exact: the usual
+// coordinate. When the magnitude times 10^j rounds to a whole number m, the
+// magnitude lies within 2^-53 of itself of m / 10^j, far less than half a
+// unit in the 15th digit; so both roundings of the 18 digits come back to
+// the digits of m, and they are written at once.
+bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
+    if (!(magnitude >= 1e-3 && magnitude < 1e15)) return false;
+    for (int j = 0; j <= 22; ++j) {
+        const double scaled = magnitude * PowersOfTen[j];
+        if (scaled >= 1e15) return false;
+        const auto whole = static_cast<uint64_t>(scaled);
+        if (static_cast<double>(whole) != scaled) continue;
+        const char* end =
+            std::to_chars(decimal.Digits, decimal.Digits + sizeof decimal.Digits, whole).ptr;
+        decimal.Count = static_cast<int>(end - decimal.Digits);
+        decimal.Exponent = decimal.Count - j;
+        while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+            --decimal.Count;
+        return true;
+    }
+    return false;
+}
+
+// The magnitude taken to 18 significant digits, rounded to nearest, then
+// rounded half up to 15, trailing zeros dropped.
+TDecimal FifteenDigits(double magnitude) {
+    TDecimal decimal;
+    if (ShortDecimalDigits(magnitude, decimal)) return decimal;
+    char text[40];
+    const char* end =
+        std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
+    decimal = FromScientific(text, end);
+    if (decimal.Count <= 15) return decimal;
+    const bool roundUp = decimal.Digits[15] >= '5';
+    decimal.Count = 15;
+    if (roundUp) {
+        int i = 15;
+        while (i > 0 && decimal.Digits[i - 1] == '9')
+            --i;
+        if (i == 0) { // fifteen nines become 1, one power of ten higher
+            decimal.Digits[0] = '1';
+            decimal.Count = 1;
+            ++decimal.Exponent;
+            return decimal;
+        }
+        ++decimal.Digits[i - 1];
+        decimal.Count = i; // the nines after it became zeros
+    }
+    while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
+        --decimal.Count;
+    return decimal;
+}
+
+} // namespace
+
 std::string RealText(double value, const TRegionalSettings& settings) {
     if (value == 0) return "0";
+    const TDecimal decimal = FifteenDigits(std::fabs(value));
+    const char* digits = decimal.Digits;
+    const int k = decimal.Count;
+    const int exponent = decimal.Exponent;
+    const char separator = settings.DecimalSeparator;
 
-    // 18 significant digits, rounded to nearest, then rounded half up to 15.
-    char scientific[40];
-    auto end = std::to_chars(scientific, scientific + sizeof scientific, std::fabs(value),
-                             std::chars_format::scientific, 17)
-                   .ptr;
-    std::string_view text(scientific, static_cast<std::size_t>(end - scientific));
-    char digits[18];
-    std::size_t count = 0;
-    for (char c : text.substr(0, text.find('e')))
-        if (IsDigit(c)) digits[count++] = c;
-    std::size_t exponentStart = text.find('e') + 1;
-    if (text[exponentStart] == '+') ++exponentStart; // from_chars takes no "+"
-    int exponent = 0;
-    std::from_chars(text.data() + exponentStart, text.data() + text.size(), exponent);
-    exponent += 1; // the magnitude is 0.d1d2... times ten to the exponent
-
-    count = 15;
-    if (digits[15] >= '5') {
-        std::size_t i = 15;
-        while (i > 0 && digits[i - 1] == '9')
-            digits[--i] = '0';
-        if (i == 0) {
-            digits[0] = '1';
-            ++exponent;
-        } else {
-            ++digits[i - 1];
-        }
-    }
-    while (count > 1 && digits[count - 1] == '0')
-        --count;
-
-    std::string result;
-    if (value < 0) result += '-';
-    const int k = static_cast<int>(count);
+    char text[32]; // at most "-d.ddddddddddddddE-324"
+    char* out = text;
+    if (value < 0) *out++ = '-';
     if (exponent > 15 || exponent < -3) {
-        result += digits[0];
+        *out++ = digits[0];
         if (k > 1) {
-            result += settings.DecimalSeparator;
-            result.append(digits + 1, count - 1);
+            *out++ = separator;
+            out = std::copy(digits + 1, digits + k, out);
         }
-        result += 'E';
-        result += IntegerText(exponent - 1);
+        *out++ = 'E';
+        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
     } else if (exponent <= 0) {
-        result += '0';
-        result += settings.DecimalSeparator;
-        result.append(static_cast<std::size_t>(-exponent), '0');
-        result.append(digits, count);
+        *out++ = '0';
+        *out++ = separator;
+        out = std::fill_n(out, -exponent, '0');
+        out = std::copy(digits, digits + k, out);
     } else {
-        result.append(digits, static_cast<std::size_t>(std::min(k, exponent)));
-        if (k < exponent) result.append(static_cast<std::size_t>(exponent - k), '0');
+        out = std::copy(digits, digits + std::min(k, exponent), out);
+        if (k < exponent) out = std::fill_n(out, exponent - k, '0');
         if (k > exponent) {
-            result += settings.DecimalSeparator;
-            result.append(digits + exponent, count - static_cast<std::size_t>(exponent));
+            *out++ = separator;
+            out = std::copy(digits + exponent, digits + k, out);
         }
     }
-    return result;
+    return {text, out};
 }
 
 double TruncateTo4Decimals(double value) {

@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 using namespace geninst;
 
@@ -64,6 +68,78 @@ TEST(RealText, UsesTheRegionalDecimalSeparator) {
     EXPECT_EQ(RealText(2.5, Comma), "2,5");
     EXPECT_EQ(RealText(30, Comma), "30");
     EXPECT_EQ(RealText(1e15, Comma), "1E15");
+}
+
+namespace {
+
+// The rule as it is defined, the slow way: 18 significant digits rounded to
+// nearest, then the 15th rounded half up on the 16th. Gives the value of the
+// 15 digits, which tells them apart (distinct 15-digit decimals are distinct
+// doubles).
+double FifteenDigitValue(double x) {
+    char text[40];
+    const char* end =
+        std::to_chars(text, text + sizeof text, std::fabs(x), std::chars_format::scientific, 17)
+            .ptr;
+    std::string digits = text[0] + std::string(text + 2, text + 18); // d.ddd...e+XX
+    const char* e = std::find(static_cast<const char*>(text), end, 'e');
+    int exponent = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, end, exponent);
+    const bool up = digits[15] >= '5';
+    digits.resize(15);
+    if (up) {
+        int i = 14;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i < 0)
+            digits = "1" + digits.substr(0, 14), ++exponent;
+        else
+            ++digits[i];
+    }
+    const std::string rounded =
+        digits.substr(0, 1) + "." + digits.substr(1) + "e" + std::to_string(exponent);
+    double value = 0;
+    std::from_chars(rounded.data(), rounded.data() + rounded.size(), value);
+    return x < 0 ? -value : value;
+}
+
+double ValueOfText(const std::string& text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    EXPECT_TRUE(error == std::errc() && end == text.data() + text.size()) << text;
+    return value;
+}
+
+} // namespace
+
+// Short decimals take a quicker way to their digits than the others; both
+// must give the digits of the rule.
+TEST(RealText, DigitsFollowTheEighteenDigitRule) {
+    std::mt19937_64 random(28531695);
+    std::vector<double> values;
+    for (int i = 0; i < 20000; ++i) {
+        // n / 10^j with n of 1 to 17 digits: below and above the 15 that
+        // are written, and the neighbours on both sides of each.
+        const int digits = 1 + static_cast<int>(random() % 17);
+        uint64_t n = random() % 100000000000000000u;
+        for (int d = 17; d > digits; --d)
+            n /= 10;
+        const double x = static_cast<double>(n) / std::pow(10.0, static_cast<int>(random() % 23));
+        for (double v : {x, std::nextafter(x, 0.0), std::nextafter(x, 1e300), -x})
+            values.push_back(v);
+        uint64_t bits = random();
+        double any;
+        std::memcpy(&any, &bits, sizeof any);
+        if (std::isfinite(any)) values.push_back(any);
+    }
+    for (double x : {0.0005, 0.001, 0.00099999999999999, 1e-3 * (1 - 1e-16), 999999999999999.4,
+                     999999999999999.5, 1e15 * (1 - 1e-16), 300.0, 0.3, 0.29, 2.0 / 3.0})
+        values.push_back(x);
+    for (double x : values) {
+        if (x == 0) continue;
+        const std::string text = RealText(x, Point);
+        EXPECT_EQ(ValueOfText(text), FifteenDigitValue(x)) << text << " for " << x;
+    }
 }
 
 TEST(TruncateTo4Decimals, CutsTowardZeroWithoutRoundingTheProduct) {
