@@ -74,6 +74,31 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at each step");
 
+// Digits with at most one point and no exponent, the form of nearly every
+// number in the system's files. When the digits make a whole number up to
+// 2^53 and the fraction has at most 22 digits, both are exact doubles and
+// one division rounds their quotient, the value, to the nearest double.
+bool ParseShortDecimal(std::string_view text, double& magnitude) {
+    uint64_t whole = 0;
+    int digits = 0;
+    int fractionDigits = -1; // no point yet
+    for (char c : text) {
+        if (IsDigit(c)) {
+            if (++digits > 19) return false; // whole could overflow
+            whole = whole * 10 + static_cast<uint64_t>(c - '0');
+            if (fractionDigits >= 0) ++fractionDigits;
+        } else if (c == '.' && fractionDigits < 0) {
+            fractionDigits = 0;
+        } else {
+            return false;
+        }
+    }
+    if (digits == 0 || whole > (uint64_t{1} << 53) || fractionDigits > 22) return false;
+    magnitude = static_cast<double>(whole);
+    if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];
+    return true;
+}
+
 } // namespace
 
 TTokenResult ParseRealToken(std::string_view token, double& value) {
@@ -81,6 +106,11 @@ TTokenResult ParseRealToken(std::string_view token, double& value) {
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
     if (i == token.size()) return TTokenResult::Invalid; // a sign alone
+
+    if (ParseShortDecimal(token.substr(i), value)) {
+        if (negative) value = -value;
+        return TTokenResult::Ok;
+    }
 
     const std::size_t numberStart = i;
     bool digits = false;

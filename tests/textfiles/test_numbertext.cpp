@@ -142,6 +142,45 @@ TEST(RealText, DigitsFollowTheEighteenDigitRule) {
     }
 }
 
+// Tokens of digits and a point take a quicker way to their value; it must be
+// the nearest double, as from the standard conversion.
+TEST(RealToken, DecimalsReadAsTheStandardConversion) {
+    std::mt19937_64 random(20061220);
+    std::vector<std::string> tokens = {"9007199254740992",
+                                       "9007199254740993",
+                                       "9007199254740993.0",
+                                       "0.0000000000000000000001",
+                                       "0.00000000000000000000001",
+                                       "1234567890123456789",
+                                       "12345678901234567890",
+                                       "00000000000000000000000001.5",
+                                       "0.1",
+                                       "1.",
+                                       "0",
+                                       "-0.000"};
+    for (int i = 0; i < 20000; ++i) {
+        std::string token = random() % 4 == 0 ? "-" : "";
+        const int digits = 1 + static_cast<int>(random() % 24);
+        const int point = static_cast<int>(random() % (digits + 2)); // past the end: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) token += '.';
+            token += static_cast<char>('0' + random() % 10);
+        }
+        if (point == digits) token += '.';
+        tokens.push_back(token);
+    }
+    for (const std::string& token : tokens) {
+        double value = -99;
+        ASSERT_EQ(ParseRealToken(token, value), TTokenResult::Ok) << token;
+        double expected = 0;
+        const char* start = token.data() + (token[0] == '-');
+        std::from_chars(start, token.data() + token.size(), expected);
+        if (token[0] == '-') expected = -expected;
+        EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
+            << token << " read as " << value << ", not " << expected;
+    }
+}
+
 TEST(TruncateTo4Decimals, CutsTowardZeroWithoutRoundingTheProduct) {
     const struct {
         double Value;
