@@ -79,21 +79,23 @@ static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at e
 // 2^53 and the fraction has at most 22 digits, both are exact doubles and
 // one division rounds their quotient, the value, to the nearest double.
 bool ParseShortDecimal(std::string_view text, double& magnitude) {
-    uint64_t whole = 0;
-    int digits = 0;
-    int fractionDigits = -1; // no point yet
-    for (char c : text) {
-        if (IsDigit(c)) {
-            if (++digits > 19) return false; // whole could overflow
-            whole = whole * 10 + static_cast<uint64_t>(c - '0');
-            if (fractionDigits >= 0) ++fractionDigits;
-        } else if (c == '.' && fractionDigits < 0) {
-            fractionDigits = 0;
-        } else {
-            return false;
-        }
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    uint64_t whole = 0; // wraps beyond 19 digits, which are refused below
+    while (p != end && IsDigit(*p))
+        whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
+    const char* const point = p;
+    if (p != end && *p == '.') {
+        ++p;
+        while (p != end && IsDigit(*p))
+            whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
     }
-    if (digits == 0 || whole > (uint64_t{1} << 53) || fractionDigits > 22) return false;
+    if (p != end) return false;
+    const bool hasPoint = point != end;
+    const auto digits = text.size() - hasPoint;
+    const auto fractionDigits = hasPoint ? end - point - 1 : 0;
+    if (digits == 0 || digits > 19 || whole > (uint64_t{1} << 53) || fractionDigits > 22)
+        return false;
     magnitude = static_cast<double>(whole);
     if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];
     return true;
