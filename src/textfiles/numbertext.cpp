@@ -187,7 +187,7 @@ bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
     for (int j = 0; j <= 22; ++j) {
         const double scaled = magnitude * PowersOfTen[j];
         if (scaled >= 1e15) return false;
-        const auto whole = static_cast<uint64_t>(scaled);
+        const auto whole = static_cast<int64_t>(scaled); // signed: one instruction each way
         if (static_cast<double>(whole) != scaled) continue;
         const char* end =
             std::to_chars(decimal.Digits, decimal.Digits + sizeof decimal.Digits, whole).ptr;
