@@ -242,10 +242,10 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
         ASSERT_TRUE(failure) << c.Case;
         EXPECT_EQ(failure->Code, c.Code) << c.Case;
         EXPECT_EQ(failure->Message, c.Message) << c.Case;
-        if (c.DataAfter)
+        const bool dataMade = fs::is_regular_file(host.PathOf("tmp/Data.dat"));
+        EXPECT_EQ(dataMade, c.DataAfter.has_value()) << c.Case;
+        if (c.DataAfter && dataMade)
             EXPECT_EQ(host.ReadFile("tmp/Data.dat"), *c.DataAfter) << c.Case;
-        else
-            EXPECT_FALSE(fs::is_regular_file(host.PathOf("tmp/Data.dat"))) << c.Case;
         EXPECT_FALSE(host.Exists("tmp/genere.plt")) << c.Case;
         EXPECT_TRUE(host.Started.empty()) << c.Case;
     }
