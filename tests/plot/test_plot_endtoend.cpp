@@ -71,11 +71,23 @@ std::optional<TSize> GifSize(const std::string& b) {
     return TSize{LittleEndian16(b, 6), LittleEndian16(b, 8)};
 }
 
-// A whole EMF: the header record with its signature and the file's size,
-// the end-of-file record last.
-bool IsWholeEmf(const std::string& b) {
-    return b.size() >= 108 && LittleEndian32(b, 0) == 1 && b.compare(40, 4, " EMF") == 0 &&
-           LittleEndian32(b, 48) == b.size() && LittleEndian32(b, b.size() - 20) == 14;
+// A whole EMF: records from the header (with its signature and the file's
+// size) to the end-of-file record, each one's size leading to the next.
+// Gives how many line segments (EMR_LINETO) it draws.
+std::optional<long> EmfLineSegments(const std::string& b) {
+    constexpr uint32_t Header = 1, EndOfFile = 14, LineTo = 54;
+    if (b.size() < 108 || LittleEndian32(b, 0) != Header || b.compare(40, 4, " EMF") != 0 ||
+        LittleEndian32(b, 48) != b.size())
+        return std::nullopt;
+    long segments = 0;
+    for (std::size_t at = 0; at + 8 <= b.size();) {
+        const uint32_t type = LittleEndian32(b, at), size = LittleEndian32(b, at + 4);
+        if (size < 8 || size % 4 != 0 || at + size > b.size()) return std::nullopt;
+        if (type == LineTo) ++segments;
+        at += size;
+        if (type == EndOfFile) return at == b.size() ? std::optional(segments) : std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // How many pixels of each colour ("#RRGGBB") a picture has.
@@ -101,15 +113,18 @@ long DrawnPixels(const std::string& picture) {
     return drawn;
 }
 
-void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name) {
+// `segments`: more line segments than the border and the tics take, which
+// only the points (two strokes each) or the lines between them give.
+void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, long segments) {
     const std::string tmp = "tmp/" + name;
     const TSize vga{640, 480};
     const bool whole = WaitUntil([&] {
         return folder.Exists(tmp + ".gif") && GifSize(folder.ReadFile(tmp + ".gif")) &&
                folder.Exists(tmp + ".png") && PngSize(folder.ReadFile(tmp + ".png")) &&
-               folder.Exists(tmp + ".emf") && IsWholeEmf(folder.ReadFile(tmp + ".emf"));
+               folder.Exists(tmp + ".emf") && EmfLineSegments(folder.ReadFile(tmp + ".emf"));
     });
     ASSERT_TRUE(whole) << name << ": the three pictures were not written within the bound";
+    EXPECT_GT(EmfLineSegments(folder.ReadFile(tmp + ".emf")).value_or(0), segments) << name;
     EXPECT_EQ(PngSize(folder.ReadFile(tmp + ".png")), vga);
     EXPECT_EQ(GifSize(folder.ReadFile(tmp + ".gif")), vga);
     EXPECT_GT(DrawnPixels(folder.PathOf(tmp + ".png")), 1000) << name << ".png";
@@ -125,11 +140,11 @@ TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
     ASSERT_EQ(instance.Exit, 0) << instance.Err;
     EXPECT_EQ(instance.Out, folder.PathOf("tmp/courbe.emf\n") + folder.PathOf("tmp/courbe.png\n") +
                                 folder.PathOf("tmp/courbe.gif\n"));
-    ExpectPicturesDrawn(folder, "courbe");
+    ExpectPicturesDrawn(folder, "courbe", 2 * 201); // 201 points
 
     const TProgramResult solution = folder.Cli({"solution", "--a", "20", "--b", "10"});
     ASSERT_EQ(solution.Exit, 0) << solution.Err;
-    ExpectPicturesDrawn(folder, "Solution");
+    ExpectPicturesDrawn(folder, "Solution", 109); // 110 points in a row
     // The lines between the points cover far more than the points alone.
     EXPECT_GT(DrawnPixels(folder.PathOf("tmp/Solution.png")),
               DrawnPixels(folder.PathOf("tmp/courbe.png")));
