@@ -64,10 +64,13 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
     arguments.push_back(nullptr);
 
     int in[2], out[2] = {-1, -1};
-    if (pipe(in) != 0 || (output && pipe(out) != 0)) return GnuplotMissing;
-    const pid_t child = fork();
-    if (child < 0) return GnuplotMissing;
+    const pid_t child = pipe(in) != 0 || (output && pipe(out) != 0) ? -1 : fork();
+    if (child < 0) {
+        std::fprintf(stderr, "wgnuplot: cannot start gnuplot: %s\n", std::strerror(errno));
+        return GnuplotMissing;
+    }
     if (child == 0) {
+        std::signal(SIGPIPE, SIG_DFL); // ignored only here, and exec would keep that
         dup2(in[0], STDIN_FILENO);
         if (output) dup2(out[1], STDOUT_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1]})
