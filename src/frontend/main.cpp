@@ -70,7 +70,7 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
         return GnuplotMissing;
     }
     if (child == 0) {
-        std::signal(SIGPIPE, SIG_DFL); // ignored only here, and exec would keep that
+        std::signal(SIGPIPE, SIG_DFL); // ignored by the front end; exec would pass that on
         dup2(in[0], STDIN_FILENO);
         if (output) dup2(out[1], STDOUT_FILENO);
         for (int fd : {in[0], in[1], out[0], out[1]})
