@@ -2,7 +2,7 @@
 // program around it (gnuplot found on PATH, the script fed to it).
 #include "frontend/scripttranslation.h"
 #include "plot/plotscript.h"
-#include "plot_support.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>

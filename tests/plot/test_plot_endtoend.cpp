@@ -1,6 +1,6 @@
 // The instance and solution commands of geninst-cli through the real
 // gnuplot, without a display, and their failures as the command line says them.
-#include "plot_support.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>

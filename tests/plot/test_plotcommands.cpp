@@ -2,7 +2,7 @@
 // gnuplot's front end, and what each failure leaves behind.
 #include "instance/presets.h"
 #include "plot/plotcommands.h"
-#include "plot_support.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 #include "textfiles/failures.h"
 

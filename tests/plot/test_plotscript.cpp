@@ -1,6 +1,6 @@
 // "genere.plt", byte for byte, and its failures.
 #include "plot/plotscript.h"
-#include "plot_support.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 #include "textfiles/failures.h"
 

@@ -1,6 +1,6 @@
 // StartDetached, which starts gnuplot's front end in place of the shell.
 #include "platform/posix_host.h"
-#include "plot_support.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>

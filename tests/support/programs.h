@@ -1,4 +1,4 @@
-// Helpers shared by the plotting tests.
+// Running programs and waiting in tests; the failure an action raises.
 #pragma once
 
 #include "textfiles/failures.h"

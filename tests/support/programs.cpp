@@ -1,4 +1,4 @@
-#include "plot_support.h"
+#include "support/programs.h"
 
 #include "support/test_host.h"
 
