@@ -89,7 +89,10 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
         const double x = solution.ReadReal();
         const double y = solution.ReadReal();
         solution.SkipLine(); // anything after the second number is ignored
-        data.WriteLine(RealText(x, settings) + " " + RealText(y, settings));
+        // In pieces: the line as one string would cost an allocation per point.
+        data.WriteText(RealText(x, settings));
+        data.WriteText(" ");
+        data.WriteLine(RealText(y, settings));
     }
     data.Close();
     solution.Close();
