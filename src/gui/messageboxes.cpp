@@ -3,6 +3,7 @@
 #include "gui/application.h"
 #include "textfiles/failures.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
@@ -17,6 +18,7 @@ void ShowBox(QMessageBox::Icon icon, const std::string& text) {
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(QMessageBox::Ok);
     box.setEscapeButton(QMessageBox::Ok);
+    box.button(QMessageBox::Ok)->setIcon(QIcon()); // "OK" alone, as on every desktop
     // A box of its own is no child of the window, so nothing would give the
     // window back its activation; its focus widget it keeps by itself.
     const QPointer<QWidget> active = QApplication::activeWindow();
