@@ -97,6 +97,8 @@ private slots:
     void FailuresReachTheFailureBox_data();
     void FailuresReachTheFailureBox();
     void BIsConvertedBeforeA();
+    void PointSetErrorsShowInTheSimpleBox();
+    void SolutionPlotIgnoresThePreset();
     void WindowGoesOnAfterAFailure();
     void LocaleChangeRereadsTheSettings();
     void ApplicationTitleFromTheExecutable_data();
@@ -435,6 +437,37 @@ void TestForm1::BIsConvertedBeforeA() {
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].Text, QString::fromUtf8("' 12 ' n'est pas une valeur entière correcte."));
     QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+}
+
+void TestForm1::PointSetErrorsShowInTheSimpleBox() {
+    // Never a preset's values: 11 circles reach a radius of 330.
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    Form_->Edit1->setText("4");
+    Form_->Edit2->setText("11");
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button2); });
+    QVERIFY(boxes.size() >= 2);
+    QCOMPARE(boxes.front().Text, QString("error"));
+    QCOMPARE(boxes.front().Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.front().Title, ApplicationTitle());
+    QCOMPARE(boxes.back().Text, Success);
+    QVERIFY(Files_->Exists(InstanceFile("Fendru_H_1_Instance_4_11.txt")));
+}
+
+void TestForm1::SolutionPlotIgnoresThePreset() {
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    std::vector<std::string> written;
+    for (bool selected : {true, false}) {
+        FocusComboBoxByTab();
+        QTest::keyClick(Form_->ComboBox1, 'h');
+        QTest::keyClick(Form_->ComboBox1, '3');
+        if (!selected) QTest::keyClick(Form_->ComboBox1, Qt::Key_Backspace);
+        QCOMPARE(Form_->ComboBox1->currentIndex(), selected ? 2 : -1);
+        const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button3); });
+        QCOMPARE(boxes.size(), std::size_t{0});
+        written.push_back(Files_->ReadFile("tmp/Data.dat") + Files_->ReadFile("tmp/genere.plt"));
+    }
+    QCOMPARE(written[0], written[1]);
+    QVERIFY(written[0].find("A=28 B=10") != std::string::npos);
 }
 
 void TestForm1::WindowGoesOnAfterAFailure() {
