@@ -13,8 +13,8 @@ public:
     explicit TComboBox(QWidget* parent = nullptr);
 
 signals:
-    // The user changed the selected item: in the list, with the arrow keys,
-    // or by typing that completes to another item.
+    // The user chose an item: in the list (the selected one again, too),
+    // with the arrow keys, or by typing that completes to another item.
     void SelectionChanged(int index);
 
 protected:
