@@ -6,8 +6,8 @@
 namespace geninst {
 
 // The executable's file name without its folder, cut at its first ".", with
-// the first character in upper case and the others in lower case:
-// "/opt/geninst/geninst" and "GENINST.EXE" both give "Geninst".
+// every character after the first in lower case: "GENINST.EXE" gives
+// "Geninst", "/opt/geninst/geninst" gives "geninst".
 QString ApplicationTitle(const QString& executablePath);
 
 // The title of the running program.

@@ -512,15 +512,17 @@ void TestForm1::ApplicationTitleFromTheExecutable_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
     QTest::newRow("installed") << "/opt/geninst/geninst"
-                               << "Geninst";
+                               << "geninst";
+    QTest::newRow("first character kept") << "/opt/geninst/GenInst"
+                                          << "Geninst";
     QTest::newRow("upper case") << "C:/PROGRAMS/GENINST.EXE"
                                 << "Geninst";
-    QTest::newRow("cut at the first dot") << "/usr/bin/my.app.bin"
+    QTest::newRow("cut at the first dot") << "/usr/bin/My.App.bin"
                                           << "My";
     QTest::newRow("digits and dash") << "build/geninst-2"
-                                     << "Geninst-2";
+                                     << "geninst-2";
     QTest::newRow("one letter") << "x"
-                                << "X";
+                                << "x";
     QTest::newRow("nothing before the dot") << "/tmp/.hidden"
                                             << "";
 }
