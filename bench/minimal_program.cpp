@@ -1,7 +1,7 @@
-// The smallest C++ program that does something: what starting any C++
-// program costs on this machine.
-#include <cstdio>
+// The smallest C++ program that uses the standard library: what starting
+// any C++ program costs on this machine (the C++ runtime loaded and set up).
+#include <iostream>
 
 int main() {
-    std::puts("done");
+    std::cout << "done\n";
 }
