@@ -74,45 +74,44 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at each step");
 
-// Digits with at most one point and no exponent, the form of nearly every
-// number in the system's files. When the digits make a whole number up to
-// 2^53 and the fraction has at most 22 digits, both are exact doubles and
-// one division rounds their quotient, the value, to the nearest double.
-bool ParseShortDecimal(std::string_view text, double& magnitude) {
-    const char* p = text.data();
-    const char* const end = p + text.size();
+} // namespace
+
+std::size_t ParsePlainRealStart(std::string_view text, double& value) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const char* p = begin;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-')) ++p;
+    const char* const first = p;
     uint64_t whole = 0; // wraps beyond 19 digits, which are refused below
     while (p != end && IsDigit(*p))
         whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
-    const char* const point = p;
+    int fractionDigits = 0;
+    bool point = false;
     if (p != end && *p == '.') {
-        ++p;
+        point = true;
+        const char* const fraction = ++p;
         while (p != end && IsDigit(*p))
             whole = whole * 10 + static_cast<uint64_t>(*p++ - '0');
+        fractionDigits = static_cast<int>(p - fraction);
     }
-    if (p != end) return false;
-    const bool hasPoint = point != end;
-    const auto digits = text.size() - hasPoint;
-    const auto fractionDigits = hasPoint ? end - point - 1 : 0;
-    if (digits == 0 || digits > 19 || whole > (uint64_t{1} << 53) || fractionDigits > 22)
-        return false;
-    magnitude = static_cast<double>(whole);
+    const auto digits = p - first - point;
+    if (digits == 0 || digits > 19 || whole > (uint64_t{1} << 53) || fractionDigits > 22) return 0;
+    // Both are exact doubles: the division rounds the value once.
+    double magnitude = static_cast<double>(whole);
     if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];
-    return true;
+    value = negative ? -magnitude : magnitude;
+    return static_cast<std::size_t>(p - begin);
 }
 
-} // namespace
-
 TTokenResult ParseRealToken(std::string_view token, double& value) {
+    if (!token.empty() && ParsePlainRealStart(token, value) == token.size())
+        return TTokenResult::Ok;
+
     std::size_t i = 0;
     bool negative = false;
     if (i < token.size() && (token[i] == '+' || token[i] == '-')) negative = token[i++] == '-';
     if (i == token.size()) return TTokenResult::Invalid; // a sign alone
-
-    if (ParseShortDecimal(token.substr(i), value)) {
-        if (negative) value = -value;
-        return TTokenResult::Ok;
-    }
 
     const std::size_t numberStart = i;
     bool digits = false;

@@ -34,4 +34,12 @@ TTokenResult ParseIntegerToken(std::string_view token, int32_t& value);
 // The real syntax (point as decimal separator, optional exponent).
 TTokenResult ParseRealToken(std::string_view token, double& value);
 
+// The plain form that nearly every real token has: an optional sign, digits
+// and at most one point, at most 19 digits making a whole number up to 2^53,
+// at most 22 of them after the point. Reads it from the start of `text` and
+// returns how many bytes it took, or 0 when `text` does not start so. Those
+// bytes are a whole token only if the token ends after them; the value is
+// then the one ParseRealToken gives.
+std::size_t ParsePlainRealStart(std::string_view text, double& value);
+
 } // namespace geninst

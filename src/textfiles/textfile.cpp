@@ -16,6 +16,11 @@ constexpr char CR = 13;
 constexpr char CtrlZ = 26; // the data end at the first one
 constexpr int EndOfData = -1;
 
+// Tokens are made of the bytes from 33 to 255.
+bool IsTokenByte(char c) {
+    return static_cast<unsigned char>(c) > ' ';
+}
+
 void Check(int32_t code) {
     if (code != 0) throw TIOError(code);
 }
@@ -86,26 +91,29 @@ int TTextFile::Peek(std::size_t offset) {
 void TTextFile::SkipBlanks() {
     while (Begin_ < End_ || Fill(1) > 0) {
         const char c = Buffer_[Begin_];
-        if (static_cast<unsigned char>(c) > ' ' || c == CtrlZ) return;
+        if (IsTokenByte(c) || c == CtrlZ) return;
         ++Begin_;
     }
 }
 
-std::string_view TTextFile::ReadToken(std::size_t maxLength) {
+std::string_view TTextFile::TokenAhead(std::size_t maxLength) {
     RequireState(TState::Reading);
     SkipBlanks();
     // The whole token is in the buffer from here on, unless the data end first.
-    const std::size_t available = std::min(Fill(maxLength), maxLength);
-    const char* token = Buffer_.get() + Begin_;
+    const std::size_t available = End_ - Begin_ >= maxLength ? maxLength : Fill(maxLength);
+    return {Buffer_.get() + Begin_, std::min(available, maxLength)};
+}
+
+std::string_view TTextFile::TakeToken(std::string_view ahead) {
     std::size_t length = 0;
-    while (length<available&& static_cast<unsigned char>(token[length])> ' ')
+    while (length < ahead.size() && IsTokenByte(ahead[length]))
         ++length;
     Begin_ += length;
-    return {token, length};
+    return ahead.substr(0, length);
 }
 
 int32_t TTextFile::ReadInteger() {
-    const std::string_view token = ReadToken(MaxIntegerTokenLength);
+    const std::string_view token = TakeToken(TokenAhead(MaxIntegerTokenLength));
     int32_t value = 0;
     if (!token.empty() && ParseIntegerToken(token, value) != TTokenResult::Ok)
         throw TIOError(io_code::InvalidNumber);
@@ -113,9 +121,16 @@ int32_t TTextFile::ReadInteger() {
 }
 
 double TTextFile::ReadReal() {
-    const std::string_view token = ReadToken(MaxRealTokenLength);
+    const std::string_view ahead = TokenAhead(MaxRealTokenLength);
     double value = 0;
-    if (token.empty()) return value;
+    // A plain decimal, nearly every number, is read where it lies, in one pass.
+    const std::size_t plain = ParsePlainRealStart(ahead, value);
+    if (plain > 0 && (plain == ahead.size() || !IsTokenByte(ahead[plain]))) {
+        Begin_ += plain;
+        return value;
+    }
+    const std::string_view token = TakeToken(ahead);
+    if (token.empty()) return 0;
     switch (ParseRealToken(token, value)) {
     case TTokenResult::Ok:
         return value;

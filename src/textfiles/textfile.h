@@ -50,8 +50,11 @@ private:
     int Peek(std::size_t offset = 0);
     // Skips the bytes from 0 to 32 before a token; stops at the end of data.
     void SkipBlanks();
-    // The next token, viewed in the buffer: valid until the next read.
-    std::string_view ReadToken(std::size_t maxLength);
+    // The bytes from the start of the next token on, at most `maxLength` of
+    // them, viewed in the buffer: valid until the next read.
+    std::string_view TokenAhead(std::size_t maxLength);
+    // Takes the token at the start of `ahead`.
+    std::string_view TakeToken(std::string_view ahead);
     void Flush();
 
     std::string Path_;

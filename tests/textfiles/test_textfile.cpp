@@ -185,6 +185,15 @@ TEST(TextFileReading, LongLinesAndBufferBoundaries) {
     for (int i = 0; i < 30000; ++i)
         ASSERT_EQ(r.File.ReadInteger(), i);
     EXPECT_EQ(r.File.ReadInteger(), 0);
+
+    // Reals too, plain ones and others, the same way.
+    std::string reals;
+    for (int i = 0; i < 30000; ++i)
+        reals += std::to_string(i) + (i % 3 ? ".25" : "e-2") + (i % 7 ? " " : "\r\n");
+    Reader realReader(reals);
+    for (int i = 0; i < 30000; ++i)
+        ASSERT_EQ(realReader.File.ReadReal(), i % 3 ? i + 0.25 : i / 100.0) << i;
+    EXPECT_EQ(realReader.File.ReadReal(), 0.0);
 }
 
 TEST(TextFileWriting, WritesBytesAsGivenWithCarriageReturnLineFeed) {
