@@ -3,11 +3,13 @@
 #include "textfiles/failures.h"
 
 #include <algorithm>
+#include <array>
 #include <cfloat>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 
 namespace geninst {
@@ -176,6 +178,16 @@ TDecimal FromScientific(const char* text, const char* end) {
     return decimal;
 }
 
+// "00" to "99".
+constexpr auto DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[2 * i] = static_cast<char>('0' + i / 10);
+        pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
 // A whole number below 10^15 divided by 10^j, 10^j exact: the usual
 // coordinate. When the magnitude times 10^j rounds to a whole number m, the
 // magnitude lies within 2^-53 of itself of m / 10^j, far less than half a
@@ -188,9 +200,19 @@ bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
         if (scaled >= 1e15) return false;
         const auto whole = static_cast<int64_t>(scaled); // signed: one instruction each way
         if (static_cast<double>(whole) != scaled) continue;
-        const char* end =
-            std::to_chars(decimal.Digits, decimal.Digits + sizeof decimal.Digits, whole).ptr;
-        decimal.Count = static_cast<int>(end - decimal.Digits);
+        // Its digits two at a time from the last, ending at the middle of a
+        // buffer, so that 16 bytes from the first digit on can be copied whole.
+        char text[32];
+        char* const last = text + 16;
+        char* first = last;
+        auto rest = static_cast<uint64_t>(whole);
+        do {
+            first -= 2;
+            std::memcpy(first, &DigitPairs[2 * (rest % 100)], 2);
+        } while ((rest /= 100) != 0);
+        if (*first == '0') ++first; // an odd number of digits
+        std::memcpy(decimal.Digits, first, 16);
+        decimal.Count = static_cast<int>(last - first);
         decimal.Exponent = decimal.Count - j;
         while (decimal.Count > 1 && decimal.Digits[decimal.Count - 1] == '0')
             --decimal.Count;
