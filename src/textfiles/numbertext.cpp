@@ -254,15 +254,21 @@ TDecimal FifteenDigits(double magnitude) {
 } // namespace
 
 std::string RealText(double value, const TRegionalSettings& settings) {
-    if (value == 0) return "0";
+    char text[MaxRealTextLength];
+    return {text, WriteRealText(text, value, settings)};
+}
+
+char* WriteRealText(char* out, double value, const TRegionalSettings& settings) {
+    if (value == 0) {
+        *out++ = '0';
+        return out;
+    }
     const TDecimal decimal = FifteenDigits(std::fabs(value));
     const char* digits = decimal.Digits;
     const int k = decimal.Count;
     const int exponent = decimal.Exponent;
     const char separator = settings.DecimalSeparator;
 
-    char text[32]; // at most "-d.ddddddddddddddE-324"
-    char* out = text;
     if (value < 0) *out++ = '-';
     if (exponent > 15 || exponent < -3) {
         *out++ = digits[0];
@@ -271,7 +277,7 @@ std::string RealText(double value, const TRegionalSettings& settings) {
             out = std::copy(digits + 1, digits + k, out);
         }
         *out++ = 'E';
-        out = std::to_chars(out, text + sizeof text, exponent - 1).ptr;
+        out = std::to_chars(out, out + 4, exponent - 1).ptr; // "-324" at most
     } else if (exponent <= 0) {
         *out++ = '0';
         *out++ = separator;
@@ -285,7 +291,7 @@ std::string RealText(double value, const TRegionalSettings& settings) {
             out = std::copy(digits + exponent, digits + k, out);
         }
     }
-    return {text, out};
+    return out;
 }
 
 double TruncateTo4Decimals(double value) {

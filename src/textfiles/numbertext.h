@@ -19,6 +19,13 @@ std::string IntegerText(int32_t value);
 // General form, 15 significant digits, with the regional decimal separator.
 std::string RealText(double value, const TRegionalSettings& settings);
 
+// The longest text of RealText: "-d.ddddddddddddddE-324".
+constexpr std::size_t MaxRealTextLength = 22;
+
+// The same text written at `out`, which has room for MaxRealTextLength
+// bytes; returns its end. For loops that write many numbers.
+char* WriteRealText(char* out, double value, const TRegionalSettings& settings);
+
 // Cuts toward zero to a multiple of 0.0001.
 double TruncateTo4Decimals(double value);
 

@@ -135,10 +135,13 @@ TEST(RealText, DigitsFollowTheEighteenDigitRule) {
     for (double x : {0.0005, 0.001, 0.00099999999999999, 1e-3 * (1 - 1e-16), 999999999999999.4,
                      999999999999999.5, 1e15 * (1 - 1e-16), 300.0, 0.3, 0.29, 2.0 / 3.0})
         values.push_back(x);
+    values.push_back(-std::numeric_limits<double>::denorm_min()); // the longest text
+    values.push_back(-std::numeric_limits<double>::min());
     for (double x : values) {
         if (x == 0) continue;
         const std::string text = RealText(x, Point);
         EXPECT_EQ(ValueOfText(text), FifteenDigitValue(x)) << text << " for " << x;
+        EXPECT_LE(text.size(), MaxRealTextLength) << text;
     }
 }
 
