@@ -89,10 +89,12 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
         const double x = solution.ReadReal();
         const double y = solution.ReadReal();
         solution.SkipLine(); // anything after the second number is ignored
-        // In pieces: the line as one string would cost an allocation per point.
-        data.WriteText(RealText(x, settings));
-        data.WriteText(" ");
-        data.WriteLine(RealText(y, settings));
+        // Put together in place: strings would cost allocations per point.
+        char line[2 * MaxRealTextLength + 1];
+        char* end = WriteRealText(line, x, settings);
+        *end++ = ' ';
+        end = WriteRealText(end, y, settings);
+        data.WriteLine({line, static_cast<std::size_t>(end - line)});
     }
     data.Close();
     solution.Close();
