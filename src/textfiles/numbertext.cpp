@@ -206,10 +206,17 @@ bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
         char* const last = text + 16;
         char* first = last;
         auto rest = static_cast<uint64_t>(whole);
-        do {
+        while (rest > UINT32_MAX) {
             first -= 2;
             std::memcpy(first, &DigitPairs[2 * (rest % 100)], 2);
-        } while ((rest /= 100) != 0);
+            rest /= 100;
+        }
+        // The last nine or ten digits in 32 bits, which divide faster.
+        auto low = static_cast<uint32_t>(rest);
+        do {
+            first -= 2;
+            std::memcpy(first, &DigitPairs[2 * (low % 100)], 2);
+        } while ((low /= 100) != 0);
         if (*first == '0') ++first; // an odd number of digits
         std::memcpy(decimal.Digits, first, 16);
         decimal.Count = static_cast<int>(last - first);
