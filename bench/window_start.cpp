@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -31,10 +32,20 @@ double SecondsToWindow(Display* display, const char* program) {
         std::perror("fork");
         std::exit(1);
     }
-    for (;;) {
-        XEvent event;
-        XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect) break;
+    for (bool mapped = false; !mapped;) {
+        while (!mapped && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            mapped = event.type == MapNotify && !event.xmap.override_redirect;
+        }
+        if (mapped) break;
+        // A program that ends without a window would be waited for forever.
+        if (waitpid(child, nullptr, WNOHANG) == child) {
+            std::fprintf(stderr, "window_start: %s ended without a window\n", program);
+            std::exit(1);
+        }
+        pollfd connection{ConnectionNumber(display), POLLIN, 0};
+        poll(&connection, 1, 100);
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     kill(child, SIGTERM);
