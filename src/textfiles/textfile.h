@@ -35,6 +35,8 @@ public:
     void Close();
 
     const std::string& Path() const { return Path_; }
+    // While reading: the offset in the file of the next byte to be read.
+    uint64_t ReadPosition() const { return Consumed_ + Begin_; }
     TState State() const { return State_; }
 
 private:
@@ -58,6 +60,7 @@ private:
     std::size_t Begin_ = 0;    // reading: next byte; writing: unused
     std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes
     bool SourceEnded_ = false; // no further byte from the file, or a Ctrl-Z seen
+    uint64_t Consumed_ = 0;    // reading: bytes of the file dropped from the buffer
 };
 
 } // namespace geninst
