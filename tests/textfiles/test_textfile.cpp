@@ -303,7 +303,9 @@ TEST(TextFileState, DestructionClosesAndKeepsWhatWasWritten) {
 
 TEST(TextFileReading, ReadPositionCountsTheBytesPassedAcrossBufferFills) {
     const std::string line(200000, 'x');
-    Reader r("12 34\r\n" + line + "\r\n7 \x1A" "8");
+    Reader r("12 34\r\n" + line +
+             "\r\n7 \x1A"
+             "8");
     EXPECT_EQ(r.File.ReadPosition(), 0u);
     EXPECT_EQ(r.File.ReadInteger(), 12);
     EXPECT_EQ(r.File.ReadPosition(), 2u); // the blank that ended the token stays
