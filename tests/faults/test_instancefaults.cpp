@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <sys/resource.h>
 
@@ -155,13 +156,19 @@ TEST(InstanceFaults, TooManyOpenFiles) {
         getrlimit(RLIMIT_NOFILE, &original);
         const int descriptors = OpenDescriptorCount();
         // The lowest free descriptor number is the next one a file gets.
-        const int next = dup(0);
+        const int next = open("/dev/null", O_RDONLY);
         close(next);
         auto limitTo = [&](rlim_t soft) {
             rlimit limit = original;
             limit.rlim_cur = soft;
             setrlimit(RLIMIT_NOFILE, &limit);
         };
+        // The undefined behaviour sanitizer checks each object type once, through
+        // a pipe of its own: a first run and a first failure before the limit
+        // make those checks while there are descriptors.
+        GenerateInstanceFile(host, 20, 10, 1);
+        fs::remove(host.PathOf(InstancePath));
+        FailureText([] { throw TIOError(io_code::TooManyOpenFiles); });
         limitTo(static_cast<rlim_t>(next)); // no descriptor left
         const std::string none = FailureText([&] { GenerateInstanceFile(host, 20, 10, 1); });
         const std::string after = InstanceState(host);
