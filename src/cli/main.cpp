@@ -6,6 +6,7 @@
 #include "instance/instancefile.h"
 #include "instance/presets.h"
 #include "platform/posix_host.h"
+#include "plot/plotcommands.h"
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
@@ -26,6 +27,8 @@ constexpr const char* UsageText =
     "Commands:\n"
     "  generate H1|H2|H3|H4|H5             write the preset's instance file into Data/\n"
     "  generate --a A --b B [--preset N]   the same for any A and B (N 0 to 255, default 0)\n"
+    "  instance H1..H5 | --a A --b B       plot the instance's points (gnuplot, in tmp/)\n"
+    "  solution H1..H5 | --a A --b B       plot Solution/Solution.txt, titled with A and B\n"
     "  presets                             list the five presets\n"
     "\n"
     "Options:\n"
@@ -48,6 +51,14 @@ public:
     using TPosixHost::TPosixHost;
     void ShowMessage(const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
+    }
+    // The window stays silent when gnuplot's front end does not start; here
+    // the user hears of it, though the command itself has succeeded.
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override {
+        const bool started = TPosixHost::StartProgram(program, parameter, workingFolder);
+        if (!started) std::fprintf(stderr, "geninst-cli: could not start %s\n", program.c_str());
+        return started;
     }
 };
 
@@ -109,6 +120,26 @@ int Generate(THost& host, const TArguments& arguments) {
     return Done;
 }
 
+// The pictures that gnuplot writes into tmp/ after the command has returned.
+void PrintPictures(const THost& host, const char* name) {
+    for (const char* extension : {"emf", "png", "gif"})
+        std::printf("%stmp%c%s.%s\n", host.ProgramFolder().c_str(), PathSeparator, name, extension);
+}
+
+int Instance(THost& host, const TArguments& arguments) {
+    const TInstanceChoice choice = ParseInstanceChoice(arguments, false);
+    ShowInstance(host, choice.A, choice.B);
+    PrintPictures(host, "courbe");
+    return Done;
+}
+
+int Solution(THost& host, const TArguments& arguments) {
+    const TInstanceChoice choice = ParseInstanceChoice(arguments, false);
+    ShowSolution(host, choice.A, choice.B);
+    PrintPictures(host, "Solution");
+    return Done;
+}
+
 int ListPresets(THost&, const TArguments& arguments) {
     if (!arguments.empty()) throw TUsageError{"presets takes no arguments"};
     for (std::size_t i = 0; i < Presets.size(); ++i) {
@@ -127,6 +158,8 @@ struct TCommand {
 
 constexpr TCommand Commands[] = {
     {"generate", Generate},
+    {"instance", Instance},
+    {"solution", Solution},
     {"presets", ListPresets},
 };
 

@@ -42,6 +42,13 @@ public:
     using TFailure::TFailure;
 };
 
+// A tmp folder path that would break out of the plot script's double quotes
+// (a backquote, a double quote or a control character).
+class TUnsafePathError : public TFailure {
+public:
+    TUnsafePathError() : TFailure("Caractère interdit dans le chemin du dossier tmp") {}
+};
+
 // The message that belongs to an I/O error code.
 std::string IOErrorMessage(int32_t code);
 

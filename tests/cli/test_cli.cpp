@@ -1,61 +1,23 @@
 // geninst-cli as scripts use it: arguments, exit status, the two outputs.
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <filesystem>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
 
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
 
 namespace {
 
-struct Result {
-    int Exit = -1;
-    std::string Out;
-    std::string Err;
-};
-
-std::string Slurp(const std::string& path) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    std::string text;
-    for (int c; file && (c = std::fgetc(file)) != EOF;)
-        text += static_cast<char>(c);
-    if (file) std::fclose(file);
-    return text;
-}
+using Result = geninst::testing::TProgramResult;
 
 // Runs geninst-cli with `arguments` in `workingFolder`.
 Result RunCli(const std::vector<std::string>& arguments, const std::string& workingFolder = "/") {
-    TTempFolder outputs;
-    const std::string out = outputs.Path() + "out", err = outputs.Path() + "err";
-    std::vector<char*> argv{const_cast<char*>(GENINST_CLI)};
-    for (const std::string& a : arguments)
-        argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
-    posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
-    pid_t pid;
-    Result result;
-    if (posix_spawn(&pid, GENINST_CLI, &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        result.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    result.Out = Slurp(out);
-    result.Err = Slurp(err);
-    return result;
+    std::vector<std::string> argv{GENINST_CLI};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return geninst::testing::RunProgram(argv, workingFolder);
 }
 
 const std::string WorkedExample =

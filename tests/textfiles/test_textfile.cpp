@@ -1,6 +1,7 @@
 #include "textfiles/failures.h"
 #include "textfiles/textfile.h"
 
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -27,12 +28,8 @@ public:
 };
 
 int32_t IOErrorCode(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TIOError& error) {
-        return error.Code;
-    }
-    return 0;
+    const auto failure = geninst::testing::IOFailureOf(action);
+    return failure ? failure->Code : 0;
 }
 
 } // namespace

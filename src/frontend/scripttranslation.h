@@ -1,0 +1,34 @@
+// What gnuplot 5 on this platform lacks to run the plot script as it is
+// written for gnuplot's Windows front end, and its translation.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace geninst::frontend {
+
+struct TTranslationContext {
+    // The terminal that takes the place of "windows" (qt, wxt or x11), or
+    // empty when there is no display: the screen plot is then skipped.
+    std::string ScreenTerminal;
+    // The name of an existing file that a data file name, which names no
+    // file as written, stands for; nothing when there is none.
+    std::function<std::optional<std::string>(const std::string&)> ResolveDataFile;
+};
+
+// The script with the commands that gnuplot 5 lacks translated; every other
+// line stays byte for byte.
+std::string TranslateScript(std::string_view script, const TTranslationContext& context);
+
+// The one entry of `folder` whose name equals `name` but for the case of
+// ASCII letters; nothing when there is none or more than one.
+std::optional<std::string> FindIgnoringCase(const std::string& folder, const std::string& name);
+
+// A data file name as gnuplot finds it from `workingFolder`: as written when
+// it exists, otherwise its last part matched ignoring case within its folder.
+std::optional<std::string> ResolveIgnoringCase(const std::string& workingFolder,
+                                               const std::string& name);
+
+} // namespace geninst::frontend

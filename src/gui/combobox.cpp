@@ -1,0 +1,63 @@
+#include "gui/combobox.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace geninst {
+
+TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr); // ours keeps the letters as typed; Qt's would not
+    // A choice in the list or an arrow key. Choosing the selected item again
+    // reports it again, which rewrites the values already shown.
+    connect(this, &QComboBox::activated, this, &TComboBox::SelectionChanged);
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Enter takes no item from the text, and there is no default button.
+        event->ignore();
+        return;
+    case Qt::Key_Backspace:
+        QComboBox::keyPressEvent(event);
+        SelectKeepingText(-1);
+        return;
+    default:
+        break;
+    }
+    const bool typing = !event->text().isEmpty() && event->text().front().isPrint() &&
+                        !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    QComboBox::keyPressEvent(event);
+    if (typing) CompleteTypedText();
+}
+
+void TComboBox::CompleteTypedText() {
+    QLineEdit* edit = lineEdit();
+    const QString typed = edit->text();
+    if (typed.isEmpty() || edit->cursorPosition() != typed.size()) return;
+    for (int index = 0; index < count(); ++index) {
+        const QString item = itemText(index);
+        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
+        const bool changed = index != currentIndex();
+        SelectKeepingText(index);
+        edit->setText(typed + item.mid(typed.size()));
+        edit->setSelection(static_cast<int>(typed.size()),
+                           static_cast<int>(item.size() - typed.size()));
+        if (changed) emit SelectionChanged(index);
+        return;
+    }
+}
+
+void TComboBox::SelectKeepingText(int index) {
+    QLineEdit* edit = lineEdit();
+    const QString text = edit->text();
+    const int cursor = edit->cursorPosition();
+    setCurrentIndex(index); // replaces the text with the item's
+    edit->setText(text);
+    edit->setCursorPosition(cursor);
+}
+
+} // namespace geninst

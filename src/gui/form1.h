@@ -1,0 +1,38 @@
+// The main window: a preset, its A and B, and the three commands.
+#pragma once
+
+#include "platform/host.h"
+#include "ui_form1.h"
+
+#include <QWidget>
+
+namespace geninst {
+
+// The controls are the window's fields, made from form1.ui under their own
+// names; the handlers are the window's operations.
+class TForm1 : public QWidget, public Ui::Form1 {
+    Q_OBJECT
+
+public:
+    // The commands run on `host`, which must outlive the window.
+    explicit TForm1(THost& host, QWidget* parent = nullptr);
+
+    // Writes the selected preset's A and B into Edit1 and Edit2.
+    void ComboBox1Click(QObject* Sender);
+    void Button1Click(QObject* Sender); // instance representation
+    void Button2Click(QObject* Sender); // instance generation
+    void Button3Click(QObject* Sender); // solution representation
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    // The preset number of instance generation: 1 to 5, 0 without selection.
+    uint8_t PresetNumber() const;
+    int32_t EditValue(const QLineEdit* edit) const;
+
+    THost& Host_;
+    bool FrameFitted_ = false;
+};
+
+} // namespace geninst

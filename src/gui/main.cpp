@@ -1,0 +1,18 @@
+// The program: the application object, the main window, the event loop until
+// the window closes.
+#include "gui/form1.h"
+#include "gui/qt_host.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    // Desktops match the window to geninst.desktop, its name and its icon.
+    QGuiApplication::setDesktopFileName("geninst");
+
+    geninst::TQtHost host; // reads the regional settings before the window shows
+    geninst::TForm1 form(host);
+    QApplication::setWindowIcon(form.windowIcon());
+    form.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,101 @@
+#include "plot/plotcommands.h"
+
+#include "instance/pointset.h"
+#include "plot/plotscript.h"
+#include "textfiles/failures.h"
+#include "textfiles/numbertext.h"
+#include "textfiles/textfile.h"
+
+#include <algorithm>
+
+namespace geninst {
+
+namespace {
+
+struct TPlotPaths {
+    std::string GnuplotFolder;
+    std::string TmpFolder;
+};
+
+std::string WithForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
+
+// The tmp folder goes into the script between double quotes, unescaped:
+// gnuplot would run a backquoted text there as a shell command, and a double
+// quote or a line end would end the string early.
+bool IsSafeInScript(const std::string& path) {
+    return std::none_of(path.begin(), path.end(), [](char c) {
+        return c == '`' || c == '"' || static_cast<unsigned char>(c) < 32;
+    });
+}
+
+TPlotPaths PlotPaths(const THost& host) {
+    TPlotPaths paths;
+    paths.TmpFolder = WithForwardSlashes(host.ProgramFolder() + "tmp" + PathSeparator);
+    paths.GnuplotFolder = WithForwardSlashes(host.ProgramFolder() + "gnuplot" + PathSeparator +
+                                             "bin" + PathSeparator);
+    if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError();
+    return paths;
+}
+
+std::string PlotTitle(std::string_view text, int32_t A, int32_t B) {
+    return std::string(text) + IntegerText(A) + " B=" + IntegerText(B);
+}
+
+// Its result is not examined: the command is done once gnuplot was asked to start.
+void StartGnuplot(THost& host, const TPlotPaths& paths) {
+    host.StartProgram(paths.GnuplotFolder + "wgnuplot", "genere.plt", paths.TmpFolder);
+}
+
+} // namespace
+
+void ShowInstance(THost& host, int32_t A, int32_t B) {
+    const std::string title = PlotTitle("Une instance avec A=", A, B);
+    TPointTable table;
+    GenerateInstancePoints(host, table, A, B);
+    const TPlotPaths paths = PlotPaths(host);
+    const TRegionalSettings& settings = host.RegionalSettings();
+
+    TTextFile data;
+    data.OpenForWriting(paths.TmpFolder + "Data.dat");
+    for (int32_t k = 0; k <= table.Count; ++k) {
+        const TInstancePoint& point = table.Points[k];
+        data.WriteText(RealText(TruncateTo4Decimals(point.X), settings) + " " +
+                       RealText(TruncateTo4Decimals(point.Y), settings) + " ");
+        if (k < table.Count) data.WriteLine("");
+    }
+    data.Close();
+
+    WritePlotScript(TPlotVariant::Instance, title, paths.TmpFolder);
+    StartGnuplot(host, paths);
+}
+
+void ShowSolution(THost& host, int32_t A, int32_t B) {
+    const std::string title = PlotTitle("Une solution pour A=", A, B);
+    const TPlotPaths paths = PlotPaths(host);
+    // The solution folder keeps its backslashes.
+    const std::string solutionFolder = host.ProgramFolder() + "Solution" + PathSeparator;
+    const TRegionalSettings& settings = host.RegionalSettings();
+
+    // Created before the solution is opened: an older "Data.dat" is gone
+    // whatever follows.
+    TTextFile data;
+    data.OpenForWriting(paths.TmpFolder + "Data.dat");
+    TTextFile solution;
+    solution.OpenForReading(solutionFolder + "Solution.txt");
+    while (!solution.AtEndOfFile()) {
+        const double x = solution.ReadReal();
+        const double y = solution.ReadReal();
+        solution.SkipLine(); // anything after the second number is ignored
+        data.WriteLine(RealText(x, settings) + " " + RealText(y, settings));
+    }
+    data.Close();
+    solution.Close();
+
+    WritePlotScript(TPlotVariant::Solution, title, paths.TmpFolder);
+    StartGnuplot(host, paths);
+}
+
+} // namespace geninst

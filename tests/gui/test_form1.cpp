@@ -1,0 +1,537 @@
+// The main window driven by keyboard and mouse as a user drives it, with the
+// real message boxes read and closed by a key. Files live in a fresh program
+// folder per test.
+#include "gui/application.h"
+#include "gui/form1.h"
+#include "gui/qt_host.h"
+#include "support/test_host.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QClipboard>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace geninst;
+
+namespace {
+
+// Lines 1 to 3 free, then the data lines of H1 to H5.
+const std::string SourceData = "free\r\nfree\r\nfree\r\n"
+                               "200 -50 40 750.25 3 60 -10 1200 7\r\n"
+                               "240 -80 25 980.5 4\r\n"
+                               "280 15 -60 1120 5\r\n"
+                               "320 -35 -45 860.25 3\r\n"
+                               "360 10 20 2100.4 9\r\n";
+
+const QString Success = "instances generation achieved... see into \\Data\\";
+
+struct TSeenBox {
+    QString Title;
+    QString Text;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QStringList Buttons;
+    Qt::WindowModality Modality = Qt::NonModal;
+};
+
+// Runs `action` and closes every message box that shows meanwhile with
+// `key`, after reading it.
+std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
+                                       Qt::Key key = Qt::Key_Return) {
+    std::vector<TSeenBox> seen;
+    QTimer watcher;
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        TSeenBox read{box->windowTitle(), box->text(), box->icon(), {}, box->windowModality()};
+        for (QAbstractButton* button : box->buttons())
+            read.Buttons << button->text().remove('&');
+        seen.push_back(read);
+        QWidget* target = box->focusWidget() ? box->focusWidget() : box;
+        QTest::keyClick(target, key);
+    });
+    watcher.start(20);
+    action();
+    return seen;
+}
+
+// Compiles a locale into a folder of the test's own, so that no locale needs
+// to be installed on the machine. Empty when it cannot.
+std::string CompileLocale(const std::string& folder, const std::string& name) {
+    const std::string command = "localedef -i " + name.substr(0, name.find('.')) + " -f UTF-8 '" +
+                                folder + name + "' >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? folder : std::string();
+}
+
+} // namespace
+
+class TestForm1 : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void StartsWithH1AndFocusOnButton1();
+    void ControlsSitWhereTheLayoutPutsThem_data();
+    void ControlsSitWhereTheLayoutPutsThem();
+    void TabVisitsTheControlsInOrder();
+    void ScrollBarsOnlyWhenTheWindowIsTooSmall();
+    void ChoosingInTheListSetsAAndB_data();
+    void ChoosingInTheListSetsAAndB();
+    void ArrowKeysChangeThePreset();
+    void TypingCompletesCaseInsensitively();
+    void BackspaceLeavesNoPresetAndGenerationGetsZero();
+    void EditBoxesTakeNoTyping();
+    void EnterElsewhereStartsNothing();
+    void GenerationShowsTheSimpleMessage_data();
+    void GenerationShowsTheSimpleMessage();
+    void FailuresReachTheFailureBox_data();
+    void FailuresReachTheFailureBox();
+    void BIsConvertedBeforeA();
+    void PointSetErrorsShowInTheSimpleBox();
+    void SolutionPlotIgnoresThePreset();
+    void WindowGoesOnAfterAFailure();
+    void LocaleChangeRereadsTheSettings();
+    void ApplicationTitleFromTheExecutable_data();
+    void ApplicationTitleFromTheExecutable();
+
+private:
+    void FocusComboBoxByTab();
+    void Press(QPushButton* button);
+    std::string InstanceFile(const char* name) const { return "Data/" + std::string(name); }
+
+    std::unique_ptr<testing::TTestHost> Files_;
+    std::unique_ptr<TQtHost> Host_;
+    std::unique_ptr<TForm1> Form_;
+};
+
+void TestForm1::init() {
+    Files_ = std::make_unique<testing::TTestHost>();
+    Host_ = std::make_unique<TQtHost>(Files_->ProgramFolder());
+    Form_ = std::make_unique<TForm1>(*Host_);
+    Form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(Form_.get()));
+}
+
+void TestForm1::cleanup() {
+    Form_.reset();
+    Host_.reset();
+    Files_.reset();
+}
+
+void TestForm1::FocusComboBoxByTab() {
+    Form_->Button1->setFocus();
+    for (int step = 0; step < 5; ++step)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form_->ComboBox1);
+}
+
+void TestForm1::Press(QPushButton* button) {
+    QTest::mouseClick(button, Qt::LeftButton);
+}
+
+void TestForm1::StartsWithH1AndFocusOnButton1() {
+    QCOMPARE(Form_->windowTitle(), QString("Generate Qe and Fendru's instances"));
+    QCOMPARE(Form_->frameGeometry().size(), QSize(885, 540)); // no frame offscreen
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 0);
+    QCOMPARE(Form_->ComboBox1->currentText(), QString("H1"));
+    QCOMPARE(Form_->Edit1->text(), QString("20"));
+    QCOMPARE(Form_->Edit2->text(), QString("10"));
+    QCOMPARE(QApplication::focusWidget(), Form_->Button1);
+    QStringList items;
+    for (int index = 0; index < Form_->ComboBox1->count(); ++index)
+        items << Form_->ComboBox1->itemText(index);
+    QCOMPARE(items, QStringList({"H1", "H2", "H3", "H4", "H5"}));
+    QCOMPARE(Form_->Memo1->toPlainText(), QString("See files into\n\\tmp\\ directory\n"));
+    QCOMPARE(Form_->Memo2->toPlainText(), QString("See files into\n\\data\\ directory\n"));
+}
+
+void TestForm1::ControlsSitWhereTheLayoutPutsThem_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("place"); // labels: width and height 0, they take their text's
+    QTest::addColumn<int>("pixels");  // character height of the font
+    QTest::addColumn<bool>("bold");
+    QTest::newRow("Image1") << "Image1" << QRect(8, 8, 225, 265) << 11 << false;
+    QTest::newRow("Label1") << "Label1" << QRect(408, 96, 0, 0) << 16 << false;
+    QTest::newRow("Label2") << "Label2" << QRect(656, 96, 0, 0) << 16 << false;
+    QTest::newRow("Label3") << "Label3" << QRect(408, 32, 0, 0) << 16 << false;
+    QTest::newRow("Label4") << "Label4" << QRect(24, 416, 0, 0) << 11 << true;
+    QTest::newRow("Label6") << "Label6" << QRect(24, 432, 0, 0) << 11 << true;
+    QTest::newRow("Label7") << "Label7" << QRect(24, 448, 0, 0) << 16 << true;
+    QTest::newRow("Label5") << "Label5" << QRect(8, 280, 0, 0) << 16 << true;
+    QTest::newRow("Label8") << "Label8" << QRect(40, 304, 0, 0) << 16 << true;
+    QTest::newRow("Label9") << "Label9" << QRect(40, 328, 0, 0) << 16 << true;
+    QTest::newRow("Button1") << "Button1" << QRect(416, 152, 217, 65) << 16 << false;
+    QTest::newRow("Edit1") << "Edit1" << QRect(440, 96, 121, 21) << 11 << false;
+    QTest::newRow("Edit2") << "Edit2" << QRect(688, 96, 121, 21) << 11 << false;
+    QTest::newRow("Memo1") << "Memo1" << QRect(656, 152, 153, 65) << 11 << false;
+    QTest::newRow("Button2") << "Button2" << QRect(416, 224, 217, 65) << 16 << false;
+    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(664, 32, 145, 21) << 11 << false;
+    QTest::newRow("Memo2") << "Memo2" << QRect(656, 224, 153, 65) << 11 << false;
+    QTest::newRow("Button3") << "Button3" << QRect(464, 400, 345, 81) << 16 << true;
+}
+
+void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
+    QFETCH(QString, name);
+    QFETCH(QRect, place);
+    QFETCH(int, pixels);
+    QFETCH(bool, bold);
+    auto* control = Form_->findChild<QWidget*>(name);
+    QVERIFY(control);
+    QCOMPARE(control->parentWidget(), Form_->ClientArea);
+    QCOMPARE(control->pos(), place.topLeft());
+    QCOMPARE(control->font().pixelSize(), pixels);
+    QCOMPARE(control->font().bold(), bold);
+    if (place.width() > 0) {
+        QCOMPARE(control->size(), place.size());
+    } else {
+        // On one line, the whole text shown, and clear of every other control.
+        auto* label = qobject_cast<QLabel*>(control);
+        QVERIFY(label);
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
+        QVERIFY(label->height() < 2 * label->fontMetrics().height());
+        for (QWidget* other : Form_->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (other != label)
+                QVERIFY2(!label->geometry().intersects(other->geometry()),
+                         qPrintable(other->objectName()));
+    }
+}
+
+void TestForm1::TabVisitsTheControlsInOrder() {
+    QStringList visited;
+    for (int step = 0; step < 9; ++step) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, QStringList({"Button1", "Edit1", "Edit2", "Memo1", "Button2", "ComboBox1",
+                                   "Memo2", "Button3", "Button1"}));
+}
+
+void TestForm1::ScrollBarsOnlyWhenTheWindowIsTooSmall() {
+    QScrollBar* across = Form_->ScrollBox->horizontalScrollBar();
+    QScrollBar* down = Form_->ScrollBox->verticalScrollBar();
+    QVERIFY(!across->isVisible() && !down->isVisible());
+
+    Form_->resize(500, 300);
+    QTRY_VERIFY(across->isVisible() && down->isVisible());
+    QCOMPARE(Form_->Button3->geometry(), QRect(464, 400, 345, 81));
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    // Scrolled to the end, the far corner of Button3 is in view.
+    const QPoint corner = Form_->Button3->mapTo(Form_->ScrollBox->viewport(), QPoint(344, 80));
+    QVERIFY(Form_->ScrollBox->viewport()->rect().contains(corner));
+
+    Form_->resize(1200, 800);
+    QTRY_VERIFY(!across->isVisible() && !down->isVisible());
+    QCOMPARE(Form_->Button3->geometry(), QRect(464, 400, 345, 81));
+}
+
+void TestForm1::ChoosingInTheListSetsAAndB_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("A");
+    QTest::addColumn<QString>("B");
+    QTest::newRow("H1") << 0 << "20"
+                        << "10";
+    QTest::newRow("H2") << 1 << "40"
+                        << "6";
+    QTest::newRow("H3") << 2 << "28"
+                        << "10";
+    QTest::newRow("H4") << 3 << "40"
+                        << "8";
+    QTest::newRow("H5") << 4 << "36"
+                        << "10";
+}
+
+void TestForm1::ChoosingInTheListSetsAAndB() {
+    QFETCH(int, row);
+    QFETCH(QString, A);
+    QFETCH(QString, B);
+    // Start from another preset, so that every row is a change.
+    Form_->ComboBox1->setCurrentIndex(row == 4 ? 0 : 4);
+    Form_->Edit1->setText("-");
+    Form_->Edit2->setText("-");
+
+    Form_->ComboBox1->showPopup();
+    QAbstractItemView* list = Form_->ComboBox1->view();
+    QTRY_VERIFY(list->isVisible());
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // the list ignores a hasty release
+    const QModelIndex item = list->model()->index(row, 0);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(item).center());
+
+    QTRY_VERIFY(!list->isVisible());
+    QCOMPARE(Form_->ComboBox1->currentIndex(), row);
+    QCOMPARE(Form_->ComboBox1->currentText(), QString("H%1").arg(row + 1));
+    QCOMPARE(Form_->Edit1->text(), A);
+    QCOMPARE(Form_->Edit2->text(), B);
+}
+
+void TestForm1::ArrowKeysChangeThePreset() {
+    FocusComboBoxByTab();
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Down);
+    QCOMPARE(Form_->ComboBox1->currentText(), QString("H2"));
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), QString("40 6"));
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Down);
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Down);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), QString("36 10"));
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Up);
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 3);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), QString("40 8"));
+}
+
+void TestForm1::TypingCompletesCaseInsensitively() {
+    FocusComboBoxByTab();
+    QLineEdit* field = Form_->ComboBox1->lineEdit();
+    QCOMPARE(field->selectedText(), QString("H1"));
+
+    QTest::keyClick(Form_->ComboBox1, 'h');
+    QCOMPARE(field->text(), QString("h1"));
+    QCOMPARE(field->selectedText(), QString("1"));
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 0);
+
+    QTest::keyClick(Form_->ComboBox1, '3');
+    QCOMPARE(field->text(), QString("h3"));
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 2);
+    QCOMPARE(Form_->Edit1->text(), QString("28"));
+    QCOMPARE(Form_->Edit2->text(), QString("10"));
+
+    // A text that begins no item leaves the selection and the values.
+    QTest::keyClick(Form_->ComboBox1, 'x');
+    QCOMPARE(field->text(), QString("h3x"));
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 2);
+    QCOMPARE(Form_->Edit1->text(), QString("28"));
+}
+
+void TestForm1::BackspaceLeavesNoPresetAndGenerationGetsZero() {
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    FocusComboBoxByTab();
+    QTest::keyClick(Form_->ComboBox1, 'h');
+    QTest::keyClick(Form_->ComboBox1, '3');
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Backspace);
+    QCOMPARE(Form_->ComboBox1->currentIndex(), -1);
+    QCOMPARE(Form_->ComboBox1->lineEdit()->text(), QString("h"));
+    QCOMPARE(Form_->Edit1->text(), QString("28"));
+    QCOMPARE(Form_->Edit2->text(), QString("10"));
+
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button2); });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Text, Success);
+    QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_3_Instance_28_10.txt")));
+    const std::string written = Files_->ReadFile(InstanceFile("Fendru_H_0_Instance_28_10.txt"));
+    // The data line of H1, and no reference value after the two zeros.
+    QVERIFY(written.find("\r\n200 2 999999 0 0 \r\n3 -50 40 750.25\r\n") != std::string::npos);
+}
+
+void TestForm1::EditBoxesTakeNoTyping() {
+    QApplication::clipboard()->setText("99");
+    QTest::keyClick(Form_->Button1, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), Form_->Edit1);
+    QTest::keyClick(Form_->Edit1, '5');
+    QTest::keyClick(Form_->Edit1, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(Form_->Edit1, Qt::Key_Backspace);
+    QTest::keyClick(Form_->Edit1, Qt::Key_Delete);
+    QTest::keyClick(Form_->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form_->Edit1, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(Form_->Edit1->text(), QString("20"));
+    QTest::keyClick(Form_->Edit1, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(Form_->Edit1, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QString("20"));
+}
+
+void TestForm1::EnterElsewhereStartsNothing() {
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    const auto boxes = CloseBoxesDuring([&] {
+        for (QWidget* control :
+             std::initializer_list<QWidget*>{Form_->Edit1, Form_->Edit2, Form_->ComboBox1}) {
+            control->setFocus();
+            QTest::keyClick(control, Qt::Key_Return);
+        }
+        QTest::qWait(100);
+    });
+    QCOMPARE(boxes.size(), std::size_t{0});
+    QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
+    QCOMPARE(Form_->ComboBox1->currentText(), QString("H1"));
+}
+
+void TestForm1::GenerationShowsTheSimpleMessage_data() {
+    QTest::addColumn<QString>("press"); // how Button2 is pressed
+    QTest::addColumn<int>("close");     // the key that closes the box
+    QTest::newRow("click, Enter") << "click" << int(Qt::Key_Return);
+    QTest::newRow("Space, Escape") << "space" << int(Qt::Key_Escape);
+    QTest::newRow("Enter, Enter") << "enter" << int(Qt::Key_Enter);
+}
+
+void TestForm1::GenerationShowsTheSimpleMessage() {
+    QFETCH(QString, press);
+    QFETCH(int, close);
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    const auto boxes = CloseBoxesDuring(
+        [&] {
+            if (press == "click") {
+                Press(Form_->Button2);
+            } else {
+                Form_->Button2->setFocus();
+                QTest::keyClick(Form_->Button2, press == "space" ? Qt::Key_Space : Qt::Key_Return);
+            }
+        },
+        Qt::Key(close));
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Title, ApplicationTitle());
+    QCOMPARE(boxes[0].Text, Success);
+    QCOMPARE(boxes[0].Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes[0].Buttons, QStringList({"OK"}));
+    QCOMPARE(boxes[0].Modality, Qt::ApplicationModal);
+    QVERIFY(Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
+}
+
+void TestForm1::FailuresReachTheFailureBox_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("remove"); // made missing in the program folder
+    QTest::addColumn<QString>("text");
+    QTest::newRow("generation, no source") << "Button2"
+                                           << "Data/Data_From_Fendru.txt"
+                                           << "Fichier introuvable.";
+    QTest::newRow("generation, no Data") << "Button2"
+                                         << "Data"
+                                         << "Nom de fichier incorrect.";
+    QTest::newRow("instance plot, no tmp") << "Button1"
+                                           << "tmp"
+                                           << "Nom de fichier incorrect.";
+    QTest::newRow("solution plot, no solution") << "Button3"
+                                                << "Solution/Solution.txt"
+                                                << "Fichier introuvable.";
+}
+
+void TestForm1::FailuresReachTheFailureBox() {
+    QFETCH(QString, button);
+    QFETCH(QString, remove);
+    QFETCH(QString, text);
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    std::filesystem::remove_all(Files_->PathOf(remove.toStdString()));
+
+    auto* pressed = Form_->findChild<QPushButton*>(button);
+    const auto boxes = CloseBoxesDuring([&] { Press(pressed); });
+    QCOMPARE(boxes.size(), std::size_t{1}); // and no success message after it
+    QCOMPARE(boxes[0].Title, ApplicationTitle());
+    QCOMPARE(boxes[0].Text, text);
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].Buttons, QStringList({"OK"}));
+    QCOMPARE(boxes[0].Modality, Qt::ApplicationModal);
+    QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
+}
+
+void TestForm1::BIsConvertedBeforeA() {
+    Form_->Edit1->setText("x");
+    Form_->Edit2->setText(" 12 ");
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button3); });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Text, QString::fromUtf8("' 12 ' n'est pas une valeur entière correcte."));
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+}
+
+void TestForm1::PointSetErrorsShowInTheSimpleBox() {
+    // Never a preset's values: 11 circles reach a radius of 330.
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    Form_->Edit1->setText("4");
+    Form_->Edit2->setText("11");
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button2); });
+    QVERIFY(boxes.size() >= 2);
+    QCOMPARE(boxes.front().Text, QString("error"));
+    QCOMPARE(boxes.front().Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes.front().Title, ApplicationTitle());
+    QCOMPARE(boxes.back().Text, Success);
+    QVERIFY(Files_->Exists(InstanceFile("Fendru_H_1_Instance_4_11.txt")));
+}
+
+void TestForm1::SolutionPlotIgnoresThePreset() {
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    std::vector<std::string> written;
+    for (bool selected : {true, false}) {
+        FocusComboBoxByTab();
+        QTest::keyClick(Form_->ComboBox1, 'h');
+        QTest::keyClick(Form_->ComboBox1, '3');
+        if (!selected) QTest::keyClick(Form_->ComboBox1, Qt::Key_Backspace);
+        QCOMPARE(Form_->ComboBox1->currentIndex(), selected ? 2 : -1);
+        const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button3); });
+        QCOMPARE(boxes.size(), std::size_t{0});
+        written.push_back(Files_->ReadFile("tmp/Data.dat") + Files_->ReadFile("tmp/genere.plt"));
+    }
+    QCOMPARE(written[0], written[1]);
+    QVERIFY(written[0].find("A=28 B=10") != std::string::npos);
+}
+
+void TestForm1::WindowGoesOnAfterAFailure() {
+    FocusComboBoxByTab();
+    QTest::keyClick(Form_->ComboBox1, Qt::Key_Down); // H2
+    Form_->Button2->setFocus();
+    auto boxes = CloseBoxesDuring([&] { QTest::keyClick(Form_->Button2, Qt::Key_Space); });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Text, QString("Fichier introuvable."));
+
+    QTRY_VERIFY(Form_->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), Form_->Button2);
+    QCOMPARE(Form_->ComboBox1->currentIndex(), 1);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), QString("40 6"));
+
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    boxes = CloseBoxesDuring([&] { QTest::keyClick(Form_->Button2, Qt::Key_Space); });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Text, Success);
+    QVERIFY(Files_->Exists(InstanceFile("Fendru_H_2_Instance_40_6.txt")));
+}
+
+void TestForm1::LocaleChangeRereadsTheSettings() {
+    if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
+        QSKIP("locale sources missing (Debian package locales)");
+    testing::TTempFolder locales;
+    if (CompileLocale(locales.Path(), "fr_FR.UTF-8").empty()) QSKIP("localedef failed");
+    QCOMPARE(Host_->RegionalSettings().DecimalSeparator, '.');
+
+    setenv("LOCPATH", locales.Path().c_str(), 1);
+    setenv("LC_ALL", "fr_FR.UTF-8", 1);
+    QCOMPARE(Host_->RegionalSettings().DecimalSeparator, '.'); // until the notice comes
+    QEvent notice(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(QCoreApplication::instance(), &notice);
+    const char separator = Host_->RegionalSettings().DecimalSeparator;
+    unsetenv("LC_ALL");
+    unsetenv("LOCPATH");
+    QCOMPARE(separator, ',');
+}
+
+void TestForm1::ApplicationTitleFromTheExecutable_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/opt/geninst/geninst"
+                               << "geninst";
+    QTest::newRow("first character kept") << "/opt/geninst/GenInst"
+                                          << "Geninst";
+    QTest::newRow("upper case") << "C:/PROGRAMS/GENINST.EXE"
+                                << "Geninst";
+    QTest::newRow("cut at the first dot") << "/usr/bin/My.App.bin"
+                                          << "My";
+    QTest::newRow("digits and dash") << "build/geninst-2"
+                                     << "geninst-2";
+    QTest::newRow("one letter") << "x"
+                                << "x";
+    QTest::newRow("nothing before the dot") << "/tmp/.hidden"
+                                            << "";
+}
+
+void TestForm1::ApplicationTitleFromTheExecutable() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(ApplicationTitle(path), title);
+}
+
+QTEST_MAIN(TestForm1)
+#include "test_form1.moc"

@@ -1,0 +1,204 @@
+// The instance and solution commands of geninst-cli through the real
+// gnuplot, without a display, and their failures as the command line says them.
+#include "support/programs.h"
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+using namespace geninst;
+using geninst::testing::RunProgram;
+using geninst::testing::TProgramResult;
+using geninst::testing::TTestHost;
+using geninst::testing::WaitUntil;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A program folder with the built front end in gnuplot/bin/.
+class TProgramFolder : public TTestHost {
+public:
+    explicit TProgramFolder(bool withFrontEnd = true) {
+        fs::create_directories(PathOf("gnuplot/bin"));
+        if (withFrontEnd) fs::create_symlink(GENINST_FRONTEND, PathOf("gnuplot/bin/wgnuplot"));
+        fs::copy_file(std::string(GENINST_SOURCE_DIR) + "/data/Solution/Solution.txt",
+                      PathOf("Solution/Solution.txt"));
+    }
+
+    // Without a display, as in CI.
+    TProgramResult Cli(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> argv{GENINST_CLI, "--folder", ProgramFolder()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        return RunProgram(argv, "/", {"DISPLAY"});
+    }
+};
+
+uint32_t BigEndian32(const std::string& b, std::size_t at) {
+    return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
+           uint32_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
+}
+uint32_t LittleEndian32(const std::string& b, std::size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8 |
+           uint32_t(uint8_t(b[at + 2])) << 16 | uint32_t(uint8_t(b[at + 3])) << 24;
+}
+uint32_t LittleEndian16(const std::string& b, std::size_t at) {
+    return uint32_t(uint8_t(b[at])) | uint32_t(uint8_t(b[at + 1])) << 8;
+}
+
+struct TSize {
+    uint32_t Width = 0;
+    uint32_t Height = 0;
+    bool operator==(const TSize&) const = default;
+};
+
+// A whole PNG: signature, IHDR first, IEND last; its size from IHDR.
+std::optional<TSize> PngSize(const std::string& b) {
+    if (b.size() < 45 || b.compare(0, 8, "\x89PNG\r\n\x1A\n") != 0 || b.compare(12, 4, "IHDR") ||
+        b.compare(b.size() - 8, 4, "IEND"))
+        return std::nullopt;
+    return TSize{BigEndian32(b, 16), BigEndian32(b, 20)};
+}
+
+// A whole GIF: header, logical screen size, the trailer byte at the end.
+std::optional<TSize> GifSize(const std::string& b) {
+    if (b.size() < 14 || (b.compare(0, 6, "GIF87a") && b.compare(0, 6, "GIF89a")) ||
+        b.back() != '\x3B')
+        return std::nullopt;
+    return TSize{LittleEndian16(b, 6), LittleEndian16(b, 8)};
+}
+
+// A whole EMF: records from the header (with its signature and the file's
+// size) to the end-of-file record, each one's size leading to the next.
+// Gives how many line segments (EMR_LINETO) it draws.
+std::optional<long> EmfLineSegments(const std::string& b) {
+    constexpr uint32_t Header = 1, EndOfFile = 14, LineTo = 54;
+    if (b.size() < 108 || LittleEndian32(b, 0) != Header || b.compare(40, 4, " EMF") != 0 ||
+        LittleEndian32(b, 48) != b.size())
+        return std::nullopt;
+    long segments = 0;
+    for (std::size_t at = 0; at + 8 <= b.size();) {
+        const uint32_t type = LittleEndian32(b, at), size = LittleEndian32(b, at + 4);
+        if (size < 8 || size % 4 != 0 || at + size > b.size()) return std::nullopt;
+        if (type == LineTo) ++segments;
+        at += size;
+        if (type == EndOfFile) return at == b.size() ? std::optional(segments) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// How many pixels of each colour ("#RRGGBB") a picture has.
+std::map<std::string, long> ColourCounts(const std::string& picture) {
+    const auto result =
+        RunProgram({"/usr/bin/convert", picture, "-format", "%c", "histogram:info:-"}, "/");
+    EXPECT_EQ(result.Exit, 0) << "ImageMagick (scripts/setup installs it): " << result.Err;
+    std::map<std::string, long> counts;
+    std::istringstream lines(result.Out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) counts[line.substr(hash, 7)] += std::stol(line);
+    }
+    return counts;
+}
+
+// Pixels that are neither the white background nor the black of the border,
+// tics and texts: the points or the lines.
+long DrawnPixels(const std::string& picture) {
+    long drawn = 0;
+    for (const auto& [colour, count] : ColourCounts(picture))
+        if (colour != "#FFFFFF" && colour != "#000000") drawn += count;
+    return drawn;
+}
+
+// `segments`: more line segments than the border and the tics take, which
+// only the points (two strokes each) or the lines between them give.
+void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, long segments) {
+    const std::string tmp = "tmp/" + name;
+    const TSize vga{640, 480};
+    const bool whole = WaitUntil([&] {
+        return folder.Exists(tmp + ".gif") && GifSize(folder.ReadFile(tmp + ".gif")) &&
+               folder.Exists(tmp + ".png") && PngSize(folder.ReadFile(tmp + ".png")) &&
+               folder.Exists(tmp + ".emf") && EmfLineSegments(folder.ReadFile(tmp + ".emf"));
+    });
+    ASSERT_TRUE(whole) << name << ": the three pictures were not written within the bound";
+    EXPECT_GT(EmfLineSegments(folder.ReadFile(tmp + ".emf")).value_or(0), segments) << name;
+    EXPECT_EQ(PngSize(folder.ReadFile(tmp + ".png")), vga);
+    EXPECT_EQ(GifSize(folder.ReadFile(tmp + ".gif")), vga);
+    EXPECT_GT(DrawnPixels(folder.PathOf(tmp + ".png")), 1000) << name << ".png";
+    // The GIF's first plot colour is the script's red.
+    EXPECT_GT(ColourCounts(folder.PathOf(tmp + ".gif"))["#FF0000"], 1000) << name << ".gif";
+}
+
+} // namespace
+
+TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
+    TProgramFolder folder;
+    const TProgramResult instance = folder.Cli({"instance", "H1"});
+    ASSERT_EQ(instance.Exit, 0) << instance.Err;
+    EXPECT_EQ(instance.Out, folder.PathOf("tmp/courbe.emf\n") + folder.PathOf("tmp/courbe.png\n") +
+                                folder.PathOf("tmp/courbe.gif\n"));
+    ExpectPicturesDrawn(folder, "courbe", 2 * 201); // 201 points
+
+    const TProgramResult solution = folder.Cli({"solution", "--a", "20", "--b", "10"});
+    ASSERT_EQ(solution.Exit, 0) << solution.Err;
+    ExpectPicturesDrawn(folder, "Solution", 109); // 110 points in a row
+    // The lines between the points cover far more than the points alone.
+    EXPECT_GT(DrawnPixels(folder.PathOf("tmp/Solution.png")),
+              DrawnPixels(folder.PathOf("tmp/courbe.png")));
+    EXPECT_EQ(folder.ReadFile("tmp/Data.dat").substr(0, 10), "0 0\r\n30 0\r");
+}
+
+TEST(PlotEndToEnd, FrontEndThatCannotStartIsSaidButTheCommandSucceeds) {
+    TProgramFolder folder(false);
+    const TProgramResult result = folder.Cli({"instance", "h2"});
+    EXPECT_EQ(result.Exit, 0);
+    EXPECT_EQ(result.Err,
+              "geninst-cli: could not start " + folder.PathOf("gnuplot/bin/wgnuplot") + "\n");
+    EXPECT_TRUE(folder.ReadFile("tmp/Data.dat").ends_with("177.7839 -28.1582 "));
+    EXPECT_TRUE(folder.ReadFile("tmp/genere.plt").ends_with("\"Press OK when ready\"\r\n"));
+}
+
+TEST(PlotEndToEnd, CommandLineFailuresAndUsage) {
+    TProgramFolder folder(false);
+    fs::remove(folder.PathOf("Solution/Solution.txt"));
+    const struct {
+        std::vector<std::string> Arguments;
+        int Exit;
+        std::string Err; // the start of standard error
+    } cases[] = {
+        {{"solution", "H1"}, 1, "Fichier introuvable.\n"},
+        {{"instance", "--a", "x", "--b", "10"}, 1, "'x' n'est pas une valeur entière correcte.\n"},
+        {{"solution", "--a", "20", "--b", "1 0"},
+         1,
+         "'1 0' n'est pas une valeur entière correcte.\n"},
+        {{"instance", "H6"}, 2, "geninst-cli: unknown preset 'H6' (H1 to H5)\n"},
+        {{"instance", "--a", "20", "--b", "10", "--preset", "1"},
+         2,
+         "geninst-cli: unexpected argument '--preset'\n"},
+        {{"solution"}, 2, "geninst-cli: give a preset name, or both --a and --b\n"},
+    };
+    for (const auto& c : cases) {
+        const TProgramResult result = folder.Cli(c.Arguments);
+        EXPECT_EQ(result.Exit, c.Exit) << c.Arguments[0] << " " << result.Err;
+        EXPECT_TRUE(result.Err.starts_with(c.Err)) << result.Err;
+    }
+}
+
+TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
+    TTestHost host;
+    const std::string folder = host.PathOf("x`touch pwned`/");
+    for (const char* sub : {"tmp", "Solution", "gnuplot/bin"})
+        fs::create_directories(folder + sub);
+    fs::create_symlink(GENINST_FRONTEND, folder + "gnuplot/bin/wgnuplot");
+    for (const char* command : {"instance", "solution"}) {
+        const auto result =
+            RunProgram({GENINST_CLI, "--folder", folder, command, "H1"}, folder, {"DISPLAY"});
+        EXPECT_EQ(result.Exit, 1);
+        EXPECT_EQ(result.Err, "Caractère interdit dans le chemin du dossier tmp.\n");
+        EXPECT_TRUE(fs::is_empty(folder + "tmp"));
+    }
+    EXPECT_FALSE(fs::exists(folder + "pwned"));
+}

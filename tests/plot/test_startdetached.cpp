@@ -1,0 +1,80 @@
+// StartDetached, which starts gnuplot's front end in place of the shell.
+#include "platform/posix_host.h"
+#include "support/programs.h"
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace geninst;
+using geninst::testing::TTempFolder;
+using geninst::testing::WaitUntil;
+
+namespace {
+
+bool Exists(const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+}
+
+std::vector<std::string> Words(const std::string& path) {
+    std::ifstream in(path);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;)
+        words.push_back(word);
+    return words;
+}
+
+// No child of ours is left, running or as a zombie.
+bool NoChildLeft() {
+    return waitpid(-1, nullptr, WNOHANG) < 0 && errno == ECHILD;
+}
+
+} // namespace
+
+TEST(StartDetached, RunsTheProgramWithItsParameterInTheWorkingFolderWithoutWaiting) {
+    TTempFolder folder;
+    const std::string work = folder.Path();
+    // The program waits for "go", which comes only after the call returned.
+    std::ofstream(work + "probe.sh")
+        << "echo \"$(pwd) $0 $# $$ $PPID $(cut -d' ' -f6 /proc/$$/stat)\" > probe.out\n"
+           "while [ ! -e go ]; do sleep 0.05; done\n"
+           "touch done\n";
+    ASSERT_TRUE(StartDetached("/bin/sh", "probe.sh", work));
+    EXPECT_TRUE(NoChildLeft()) << "the go-between is reaped, the program is not our child";
+    ASSERT_TRUE(WaitUntil([&] { return Exists(work + "probe.out"); }));
+    EXPECT_FALSE(Exists(work + "done"));
+    std::ofstream(work + "go").close();
+    ASSERT_TRUE(WaitUntil([&] { return Exists(work + "done"); }));
+
+    const std::vector<std::string> seen = Words(work + "probe.out");
+    ASSERT_EQ(seen.size(), 6u);
+    EXPECT_EQ(seen[0] + "/", work);
+    EXPECT_EQ(seen[1], "probe.sh");
+    EXPECT_EQ(seen[2], "0") << "no other parameter";
+    EXPECT_NE(seen[4], std::to_string(getpid()));
+    EXPECT_NE(seen[5], std::to_string(getsid(0))) << "a session of its own";
+}
+
+TEST(StartDetached, ReportsWhatCouldNotBeStarted) {
+    TTempFolder folder;
+    std::ofstream(folder.Path() + "plain.txt") << "not a program\n";
+    const struct {
+        const char* Case;
+        std::string Program;
+        std::string WorkingFolder;
+    } cases[] = {
+        {"missing program", folder.Path() + "wgnuplot", folder.Path()},
+        {"not executable", folder.Path() + "plain.txt", folder.Path()},
+        {"missing working folder", "/bin/true", folder.Path() + "missing/"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(StartDetached(c.Program, "genere.plt", c.WorkingFolder)) << c.Case;
+        EXPECT_TRUE(NoChildLeft()) << c.Case;
+    }
+}

@@ -1,0 +1,40 @@
+// Running programs and waiting in tests; the failure an action raises.
+#pragma once
+
+#include "textfiles/failures.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace geninst::testing {
+
+// The I/O failure that `action` raises, if any.
+inline std::optional<TIOError> IOFailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TIOError& failure) {
+        return failure;
+    }
+    return std::nullopt;
+}
+
+struct TProgramResult {
+    int Exit = -1;
+    std::string Out;
+    std::string Err;
+};
+
+// Runs `argv` (argv[0] the program's path) in `workingFolder`, with the
+// environment changed by `setEnvironment` ("NAME=value", or "NAME" alone to
+// remove it); standard input is /dev/null.
+TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
+                          const std::vector<std::string>& setEnvironment = {});
+
+// Polls until `done` holds or `limit` has passed; returns whether it held.
+bool WaitUntil(const std::function<bool()>& done,
+               std::chrono::milliseconds limit = std::chrono::seconds(30));
+
+} // namespace geninst::testing
