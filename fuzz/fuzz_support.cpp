@@ -1,6 +1,7 @@
 #include "fuzz_support.h"
 
 #include "textfiles/numbertext.h"
+#include "textfiles/textfile.h"
 
 #include <cerrno>
 #include <clocale>
@@ -142,14 +143,38 @@ TOutcome ExpectedReal(std::string_view token, double& value) {
     return {};
 }
 
+bool ReadsBackAsOverflow(const std::string& realText) {
+    const std::string_view magnitude = std::string_view(realText).substr(realText[0] == '-');
+    return magnitude == "1.79769313486232E308" || magnitude == "1,79769313486232E308";
+}
+
 void RequireRealTextReadsBack(double value) {
     static const TRegionalSettings point{'.', '/', "m/d/yy"};
     const std::string text = RealText(value, point);
     Require(text.size() <= MaxRealTokenLength, "RealText longer than a real token: " + text);
     double back = 0;
-    Require(ParseRealToken(text, back) == TTokenResult::Ok, "RealText not read back: " + text);
+    const TTokenResult result = ParseRealToken(text, back);
+    if (ReadsBackAsOverflow(text)) {
+        Require(result == TTokenResult::Overflow, text + " read back without overflow");
+        return;
+    }
+    Require(result == TTokenResult::Ok, "RealText not read back: " + text);
     Require(RealText(back, point) == text,
             "RealText read back differs: " + text + " then " + RealText(back, point));
+}
+
+void RequireReadBack(TTextFile& file, double value, const std::string& what) {
+    static const TRegionalSettings point{'.', '/', "m/d/yy"};
+    const std::string text = RealText(value, point);
+    double back = 0;
+    const TOutcome outcome = OutcomeOf([&] { back = file.ReadReal(); });
+    if (ReadsBackAsOverflow(text)) {
+        Require(outcome == Overflow(), what + ": " + text + " read back as " + outcome.Text());
+        return;
+    }
+    Require(outcome == TOutcome{}, what + ": " + text + " read back as " + outcome.Text());
+    Require(RealText(back, point) == text,
+            what + ": read back " + RealText(back, point) + " for " + text);
 }
 
 } // namespace geninst::fuzz

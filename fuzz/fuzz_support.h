@@ -5,6 +5,7 @@
 
 #include "platform/host.h"
 #include "textfiles/failures.h"
+#include "textfiles/textfile.h"
 
 #include <cstdint>
 #include <string>
@@ -118,8 +119,15 @@ private:
 // the C library's correctly rounded conversion in the C locale.
 TOutcome ExpectedReal(std::string_view token, double& value);
 
+// Fifteen digits round the doubles next to the largest one beyond it: their
+// text, the largest double's own, reads back as an overflow.
+bool ReadsBackAsOverflow(const std::string& realText);
+
 // RealText's text of `value` (point as separator) read back as a real token
-// gives the same text again.
+// gives the same text again, or the overflow failure for the texts above.
 void RequireRealTextReadsBack(double value);
+
+// The next real of `file` read back for the value that RealText wrote there.
+void RequireReadBack(TTextFile& file, double value, const std::string& what);
 
 } // namespace geninst::fuzz

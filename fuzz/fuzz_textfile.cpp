@@ -110,9 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         in.OpenForReading(host.PathOf("reals.txt"));
         for (double value : reals) {
             RequireRealTextReadsBack(value);
-            const double back = in.ReadReal();
-            Require(RealText(back, settings) == RealText(value, settings),
-                    "read back " + RealText(back, settings) + " for " + RealText(value, settings));
+            RequireReadBack(in, value, "reals.txt");
             Require(in.AtEndOfLine(), "RealText ended before the line end");
         }
         in.SkipLine();
