@@ -63,15 +63,6 @@ void Permissions(TTestHost& host, const std::string& relative, fs::perms perms) 
     fs::permissions(host.PathOf(relative), perms);
 }
 
-// The tests' folder handed to the unprivileged user, as a user's own folder is.
-void GiveToUnprivilegedUser(const TTestHost& host) {
-    if (geteuid() != 0) return;
-    const std::string root = host.ProgramFolder();
-    ASSERT_EQ(chown(root.c_str(), UnprivilegedUser, UnprivilegedGroup), 0);
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        ASSERT_EQ(chown(entry.path().c_str(), UnprivilegedUser, UnprivilegedGroup), 0);
-}
-
 } // namespace
 
 TEST(InstanceFaults, MissingAndBlockedPaths) {
@@ -142,7 +133,7 @@ TEST(InstanceFaults, ReadOnlyFilesAndFoldersForAnUnprivilegedUser) {
     for (const TFault& fault : faults) {
         TTestHost host;
         host.WriteFile(SourcePath, Source);
-        GiveToUnprivilegedUser(host);
+        ASSERT_TRUE(GiveToUnprivilegedUser(host.ProgramFolder()));
         ExpectFailThenRecover(AsUnprivilegedUser([&] { return FailThenRecover(host, fault); }),
                               fault);
     }

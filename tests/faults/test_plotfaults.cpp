@@ -96,14 +96,6 @@ TReport Expected(const TFault& fault) {
             "done",        "complete",     "a script",      "started: 1"};
 }
 
-void GiveToUnprivilegedUser(const TTestHost& host) {
-    if (geteuid() != 0) return;
-    const std::string root = host.ProgramFolder();
-    ASSERT_EQ(chown(root.c_str(), UnprivilegedUser, UnprivilegedGroup), 0);
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        ASSERT_EQ(chown(entry.path().c_str(), UnprivilegedUser, UnprivilegedGroup), 0);
-}
-
 void Permissions(TTestHost& host, const std::string& relative, fs::perms perms) {
     fs::permissions(host.PathOf(relative), perms);
 }
@@ -201,7 +193,7 @@ TEST(PlotFaults, ReadOnlyFilesAndFoldersForAnUnprivilegedUser) {
         TTestHost host;
         Prepare(host);
         const std::string complete = CompleteData(fault.Command);
-        GiveToUnprivilegedUser(host);
+        ASSERT_TRUE(GiveToUnprivilegedUser(host.ProgramFolder()));
         EXPECT_EQ(AsUnprivilegedUser([&] { return FailThenRecover(host, fault, complete); }),
                   Expected(fault))
             << fault.What;

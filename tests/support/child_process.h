@@ -6,6 +6,7 @@
 #include "textfiles/failures.h"
 
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <string>
@@ -69,6 +70,16 @@ inline TReport InChildProcess(const std::function<TReport()>& body) {
 // nobody, as on Debian.
 constexpr uid_t UnprivilegedUser = 65534;
 constexpr gid_t UnprivilegedGroup = 65534;
+
+// Hands `folder` and everything in it to the unprivileged user, as a user's
+// own folder is; nothing to do when the tests do not run as root.
+inline bool GiveToUnprivilegedUser(const std::string& folder) {
+    if (geteuid() != 0) return true;
+    bool given = chown(folder.c_str(), UnprivilegedUser, UnprivilegedGroup) == 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        given = given && chown(entry.path().c_str(), UnprivilegedUser, UnprivilegedGroup) == 0;
+    return given;
+}
 
 // As InChildProcess, with the child as an unprivileged user: as root the
 // child becomes nobody (who then needs to own the files it works on),
