@@ -6,6 +6,8 @@ if(GENINST_BUILD_FUZZ)
   endif()
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
                       -fno-omit-frame-pointer)
-  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  # A text file buffer of a few bytes: inputs of a few kilobytes then cross
+  # many buffer fills, with line ends and Ctrl-Z split between two of them.
+  add_compile_definitions(_GLIBCXX_ASSERTIONS GENINST_TEXT_BUFFER_SIZE=16)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()

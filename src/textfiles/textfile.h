@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#ifndef GENINST_TEXT_BUFFER_SIZE
+#define GENINST_TEXT_BUFFER_SIZE (64 * 1024)
+#endif
+
 namespace geninst {
 
 class TTextFile {
@@ -40,7 +44,9 @@ public:
     TState State() const { return State_; }
 
 private:
-    static constexpr std::size_t BufferSize = 64 * 1024;
+    // The fuzz build makes it small, so that short inputs cross many fills.
+    static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
+    static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
 
     void Open(const std::string& path, TState state);
     void Release() noexcept; // closes without raising
