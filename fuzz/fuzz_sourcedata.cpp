@@ -46,14 +46,14 @@ TExpected ReadDataLine(std::string_view bytes, uint8_t preset) {
                             "Trop d'enregistrements sur la ligne de données (au plus 6)"};
             return line;
         }
+        // In this order; the first failure ends the command.
         TRecord& record = line.Records.emplace_back();
-        for (TOutcome step :
-             {source.ReadInteger(record.FirstInt), source.ReadInteger(record.SecondInt),
-              source.ReadReal(record.RealValue), source.ReadInteger(record.ThirdInt)})
-            if (step != TOutcome{}) {
-                line.Failure = step;
-                return line;
-            }
+        TOutcome& failure = line.Failure;
+        if ((failure = source.ReadInteger(record.FirstInt)) != TOutcome{} ||
+            (failure = source.ReadInteger(record.SecondInt)) != TOutcome{} ||
+            (failure = source.ReadReal(record.RealValue)) != TOutcome{} ||
+            (failure = source.ReadInteger(record.ThirdInt)) != TOutcome{})
+            return line;
     }
     return line;
 }
