@@ -13,6 +13,10 @@ namespace {
 
 using namespace io_code;
 
+// The number that a device's I/O failure carries on the system the codes
+// come from.
+constexpr int32_t DeviceError = 1117;
+
 bool FolderExists(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
@@ -37,6 +41,8 @@ int32_t MapSystemError(int error, const std::string& path, bool creating) {
     case EROFS:
     case EISDIR:
         return AccessDenied;
+    case EIO: // a number of its own: errno 5 would read as a refused access
+        return DeviceError;
     default:
         return error;
     }
@@ -86,8 +92,9 @@ int32_t WriteFile(TFileHandle file, const char* data, std::size_t size) {
 }
 
 int32_t CloseFile(TFileHandle file) {
-    // The descriptor is gone after close whatever it reports.
-    return ::close(file) == 0 ? 0 : MapSystemError(errno, {}, true);
+    // The descriptor is gone after close whatever it reports, and an
+    // interrupted close has lost nothing.
+    return ::close(file) == 0 || errno == EINTR ? 0 : MapSystemError(errno, {}, true);
 }
 
 } // namespace geninst::platform

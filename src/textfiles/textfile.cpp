@@ -46,6 +46,7 @@ void TTextFile::Open(const std::string& path, TState state) {
     Release();
     Path_ = path;
     Begin_ = End_ = 0;
+    Consumed_ = 0;
     SourceEnded_ = false;
     if (state == TState::Reading)
         Check(platform::OpenFileForReading(path, File_));
@@ -71,6 +72,7 @@ std::size_t TTextFile::Fill(std::size_t count) {
     while (End_ - Begin_ < count && !SourceEnded_) {
         if (End_ == BufferSize) {
             std::memmove(Buffer_.get(), Buffer_.get() + Begin_, End_ - Begin_);
+            Consumed_ += Begin_;
             End_ -= Begin_;
             Begin_ = 0;
         }

@@ -8,6 +8,10 @@
 #include <string>
 #include <string_view>
 
+#ifndef GENINST_TEXT_BUFFER_SIZE
+#define GENINST_TEXT_BUFFER_SIZE (64 * 1024)
+#endif
+
 namespace geninst {
 
 class TTextFile {
@@ -35,10 +39,14 @@ public:
     void Close();
 
     const std::string& Path() const { return Path_; }
+    // While reading: the offset in the file of the next byte to be read.
+    uint64_t ReadPosition() const { return Consumed_ + Begin_; }
     TState State() const { return State_; }
 
 private:
-    static constexpr std::size_t BufferSize = 64 * 1024;
+    // The fuzz build makes it small, so that short inputs cross many fills.
+    static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
+    static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
 
     void Open(const std::string& path, TState state);
     void Release() noexcept; // closes without raising
@@ -64,6 +72,7 @@ private:
     std::size_t Begin_ = 0;    // reading: next byte; writing: unused
     std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes
     bool SourceEnded_ = false; // no further byte from the file, or a Ctrl-Z seen
+    uint64_t Consumed_ = 0;    // reading: bytes of the file dropped from the buffer
 };
 
 } // namespace geninst

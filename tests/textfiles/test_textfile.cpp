@@ -306,3 +306,20 @@ TEST(TextFileState, DestructionClosesAndKeepsWhatWasWritten) {
     EXPECT_EQ(geninst::testing::OpenDescriptorCount(), before);
     EXPECT_EQ(host.ReadFile("partial.txt"), "kept\r\n");
 }
+
+TEST(TextFileReading, ReadPositionCountsTheBytesPassedAcrossBufferFills) {
+    const std::string line(200000, 'x');
+    Reader r("12 34\r\n" + line +
+             "\r\n7 \x1A"
+             "8");
+    EXPECT_EQ(r.File.ReadPosition(), 0u);
+    EXPECT_EQ(r.File.ReadInteger(), 12);
+    EXPECT_EQ(r.File.ReadPosition(), 2u); // the blank that ended the token stays
+    r.File.SkipLine();
+    EXPECT_EQ(r.File.ReadPosition(), 7u);
+    r.File.SkipLine();
+    EXPECT_EQ(r.File.ReadPosition(), 7u + line.size() + 2);
+    EXPECT_EQ(r.File.ReadInteger(), 7);
+    r.File.SkipLine(); // stops before the Ctrl-Z
+    EXPECT_EQ(r.File.ReadPosition(), 7u + line.size() + 2 + 2);
+}

@@ -1,0 +1,133 @@
+// What the fuzz targets share: a program folder of their own, a model of the
+// reading rules to hold the readers against, and the checks that end a run
+// with a report when a property breaks.
+#pragma once
+
+#include "platform/host.h"
+#include "textfiles/failures.h"
+#include "textfiles/textfile.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geninst::fuzz {
+
+// Reports the broken property and aborts, so libFuzzer keeps the input.
+[[noreturn]] void Broken(const std::string& what);
+
+inline void Require(bool holds, const std::string& what) {
+    if (!holds) Broken(what);
+}
+
+// A program folder with Data/, Solution/ and tmp/ under /dev/shm (or the
+// temporary folder), a fixed clock, the point as decimal separator, and a
+// record of the messages shown and programs started.
+class TFuzzHost : public THost {
+public:
+    TFuzzHost();
+    ~TFuzzHost() override;
+
+    std::string ProgramFolder() const override { return Folder_; }
+    TLocalDateTime Now() const override { return {2006, 12, 20, 14, 30, 0}; }
+    const TRegionalSettings& RegionalSettings() const override { return Settings_; }
+    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
+    bool StartProgram(const std::string&, const std::string&, const std::string&) override {
+        ++Started;
+        return true;
+    }
+
+    std::string PathOf(const std::string& relative) const { return Folder_ + relative; }
+    void WriteFile(const std::string& relative, std::string_view bytes) const;
+    // The file's bytes, or false when it does not exist.
+    bool ReadFile(const std::string& relative, std::string& bytes) const;
+    void RemoveFile(const std::string& relative) const;
+
+    std::vector<std::string> Messages;
+    int Started = 0;
+
+private:
+    std::string Folder_;
+    TRegionalSettings Settings_{'.', '/', "dd/mm/yyyy"};
+};
+
+// The lowest free descriptor number: it stays the same from one run to the
+// next unless a run leaves a file open.
+int LowestFreeDescriptor();
+
+// The failure that a reader raised, as kind, code and message; "none" when
+// there was none.
+struct TOutcome {
+    std::string Kind = "none";
+    int32_t Code = 0;
+    std::string Message;
+
+    bool operator==(const TOutcome&) const = default;
+    std::string Text() const;
+};
+
+// Runs `action`, turning the failures it may raise into an outcome; any
+// other exception breaks the property that failures are the listed ones.
+template <typename TAction> TOutcome OutcomeOf(TAction&& action) {
+    try {
+        action();
+    } catch (const TIOError& failure) {
+        return {"TIOError", failure.Code, failure.Message};
+    } catch (const TOverflowError& failure) {
+        return {"TOverflowError", 0, failure.Message};
+    } catch (const TConversionError& failure) {
+        return {"TConversionError", 0, failure.Message};
+    } catch (const TRangeError& failure) {
+        return {"TRangeError", 0, failure.Message};
+    } catch (const TFailure& failure) {
+        Broken("unlisted failure: " + failure.Message);
+    } catch (const std::exception& other) {
+        Broken(std::string("exception that is no failure: ") + other.what());
+    }
+    return {};
+}
+
+TOutcome InvalidNumber();
+TOutcome Overflow();
+
+// The reading rules over bytes in memory, written from the rules themselves:
+// the data end at the first Ctrl-Z; separators are the bytes 0 to 32;
+// ReadLine stops before LF or before a CR that an LF follows, dropping other
+// CRs; SkipLine passes the next LF.
+class TReferenceReader {
+public:
+    explicit TReferenceReader(std::string_view bytes);
+
+    bool AtEndOfFile() const { return Position == Data_.size(); }
+    bool AtEndOfLine() const { return AtEndOfFile() || Data_[Position] == '\r'; }
+    // A number token: the separators before it are passed; empty at the end.
+    std::string_view Token(std::size_t maxLength);
+    std::string ReadLine();
+    void SkipLine();
+    // The value of ReadInteger and ReadReal, or the failure they must raise.
+    TOutcome ReadInteger(int32_t& value);
+    TOutcome ReadReal(double& value);
+
+    std::size_t Position = 0;
+
+private:
+    std::string_view Data_;
+};
+
+// The real syntax checked apart from the reader's parser, and the value by
+// the C library's correctly rounded conversion in the C locale.
+TOutcome ExpectedReal(std::string_view token, double& value);
+
+// Fifteen digits round the doubles next to the largest one beyond it: their
+// text, the largest double's own, reads back as an overflow.
+bool ReadsBackAsOverflow(const std::string& realText);
+
+// RealText's text of `value` (point as separator) read back as a real token
+// gives the same text again, or the overflow failure for the texts above.
+void RequireRealTextReadsBack(double value);
+
+// The next real of `file` read back for the value that RealText wrote there.
+void RequireReadBack(TTextFile& file, double value, const std::string& what);
+
+} // namespace geninst::fuzz
