@@ -101,21 +101,33 @@ void TTextFile::SkipBlanks() {
 std::string_view TTextFile::TokenAhead(std::size_t maxLength) {
     RequireState(TState::Reading);
     SkipBlanks();
-    // The whole token is in the buffer from here on, unless the data end first.
-    const std::size_t available = End_ - Begin_ >= maxLength ? maxLength : Fill(maxLength);
-    return {Buffer_.get() + Begin_, std::min(available, maxLength)};
+    if (End_ - Begin_ < maxLength) Fill(std::min(maxLength, BufferSize));
+    return {Buffer_.get() + Begin_, std::min(End_ - Begin_, maxLength)};
 }
 
-std::string_view TTextFile::TakeToken(std::string_view ahead) {
+bool TTextFile::HoldsWholeToken(std::string_view ahead, std::size_t maxLength) const {
+    // Only a buffer shorter than the longest token leaves it cut short.
+    return ahead.size() == maxLength || SourceEnded_;
+}
+
+std::string_view TTextFile::TakeToken(std::string_view ahead, std::size_t maxLength) {
     std::size_t length = 0;
     while (length < ahead.size() && IsTokenByte(ahead[length]))
         ++length;
-    Begin_ += length;
-    return ahead.substr(0, length);
+    if (length < ahead.size() || HoldsWholeToken(ahead, maxLength)) {
+        Begin_ += length;
+        return ahead.substr(0, length);
+    }
+    // The token goes on beyond the buffer: gathered a byte at a time.
+    Token_.clear();
+    for (int c; Token_.size() < maxLength && (c = Peek()) > ' '; ++Begin_)
+        Token_ += static_cast<char>(c);
+    return Token_;
 }
 
 int32_t TTextFile::ReadInteger() {
-    const std::string_view token = TakeToken(TokenAhead(MaxIntegerTokenLength));
+    const std::string_view token =
+        TakeToken(TokenAhead(MaxIntegerTokenLength), MaxIntegerTokenLength);
     int32_t value = 0;
     if (!token.empty() && ParseIntegerToken(token, value) != TTokenResult::Ok)
         throw TIOError(io_code::InvalidNumber);
@@ -127,11 +139,13 @@ double TTextFile::ReadReal() {
     double value = 0;
     // A plain decimal, nearly every number, is read where it lies, in one pass.
     const std::size_t plain = ParsePlainRealStart(ahead, value);
-    if (plain > 0 && (plain == ahead.size() || !IsTokenByte(ahead[plain]))) {
+    const bool ended = plain < ahead.size() ? !IsTokenByte(ahead[plain])
+                                            : HoldsWholeToken(ahead, MaxRealTokenLength);
+    if (plain > 0 && ended) {
         Begin_ += plain;
         return value;
     }
-    const std::string_view token = TakeToken(ahead);
+    const std::string_view token = TakeToken(ahead, MaxRealTokenLength);
     if (token.empty()) return 0;
     switch (ParseRealToken(token, value)) {
     case TTokenResult::Ok:

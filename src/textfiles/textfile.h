@@ -61,8 +61,10 @@ private:
     // The bytes from the start of the next token on, at most `maxLength` of
     // them, viewed in the buffer: valid until the next read.
     std::string_view TokenAhead(std::size_t maxLength);
-    // Takes the token at the start of `ahead`.
-    std::string_view TakeToken(std::string_view ahead);
+    // Whether `ahead` holds all of the token that starts it.
+    bool HoldsWholeToken(std::string_view ahead, std::size_t maxLength) const;
+    // Takes the token at the start of `ahead`; valid until the next read.
+    std::string_view TakeToken(std::string_view ahead, std::size_t maxLength);
     void Flush();
 
     std::string Path_;
@@ -73,6 +75,7 @@ private:
     std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes
     bool SourceEnded_ = false; // no further byte from the file, or a Ctrl-Z seen
     uint64_t Consumed_ = 0;    // reading: bytes of the file dropped from the buffer
+    std::string Token_;        // a token longer than what the buffer holds
 };
 
 } // namespace geninst
