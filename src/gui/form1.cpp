@@ -74,6 +74,7 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label5, Label8, Label9})
         label->adjustSize();
 
+    // Stored at the size it is shown, so the start decodes no more than it draws.
     const QPixmap banner(":/geninst/banner.png");
     Image1->setPixmap(banner.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
