@@ -74,8 +74,9 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label5, Label8, Label9})
         label->adjustSize();
 
-    // Stored at the size it is shown, so the start decodes no more than it draws.
-    const QPixmap banner(":/geninst/banner.png");
+    // Stored uncompressed at the size it is shown: the start then spends
+    // nothing on decoding or scaling it.
+    const QPixmap banner(":/geninst/banner.bmp");
     Image1->setPixmap(banner.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
     for (int index = 0; index < ComboBox1->count(); ++index)
