@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/host.h"
+#include "platform/programstart.h"
 
 namespace geninst {
 
@@ -12,11 +13,6 @@ std::string ExecutableFolder();
 // The regional settings of the user's locale (LC_ALL, LC_NUMERIC, LC_TIME,
 // LANG); the C and POSIX locales give the fallback values.
 TRegionalSettings ReadRegionalSettings();
-
-// Starts a program detached, without a shell and without waiting; leaves no
-// zombie behind. Returns false when it could not be started.
-bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder);
 
 class TPosixHost : public THost {
 public:
