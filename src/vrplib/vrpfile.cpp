@@ -1,5 +1,6 @@
 #include "vrplib/vrpfile.h"
 
+#include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "textfiles/datetext.h"
@@ -43,8 +44,8 @@ int32_t LargestDemand(const TPointTable& table) {
 } // namespace
 
 std::string VrpFileName(int32_t A, int32_t B, uint8_t preset) {
-    return "Fendru_H_" + IntegerText(preset) + "_Instance_" + IntegerText(A) + "_" +
-           IntegerText(B) + ".vrp";
+    const std::string name = InstanceFileName(A, B, preset);
+    return name.substr(0, name.rfind('.')) + ".vrp";
 }
 
 std::string VrpFilePath(const THost& host, int32_t A, int32_t B, uint8_t preset) {
