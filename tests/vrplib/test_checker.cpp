@@ -7,6 +7,7 @@
 #include "vrplib/vrpfile.h"
 
 #include "support/test_host.h"
+#include "vrplib/badsolutions.h"
 #include "vrplib/vrpreaders.h"
 
 #include <gtest/gtest.h>
@@ -104,9 +105,7 @@ std::vector<std::string> Texts(const TSolutionCheck& check) {
     return texts;
 }
 
-// Four customers at 30 around the depot, demands 10, 30, 30, 10: each arc
-// from the depot is 30 long, each between neighbours 42.43.
-const std::string TwoRoutes = "Route #1: 1 2\nRoute #2: 3 4\n";
+using geninst::testing::TwoRoutes;
 
 } // namespace
 
@@ -144,48 +143,11 @@ TEST_F(Checking, ASweepWithinTheCapacityIsValidAtItsOwnCost) {
 }
 
 TEST_F(Checking, EveryProblemIsListed) {
-    const struct {
-        const char* Name;
-        std::string Text;
-        int32_t Capacity;
-        std::vector<std::string> Problems;
-    } cases[] = {
-        {"valid", TwoRoutes + "Cost 204\n", 40, {}},
-        {"customer twice",
-         "Route #1: 1 2\nRoute #2: 3 4 1\n",
-         100,
-         {"duplicate line 2: customer 1 is visited 2 times (lines 1, 2)"}},
-        {"one missing", "Route #1: 1 2\nRoute #2: 3\n", 40, {"missing customer 4 is not visited"}},
-        {"unknown number",
-         "Route #1: 1 2\nRoute #2: 3 4 5\n",
-         40,
-         {"unknown_customer line 2: customer '5' is not in 1..4"}},
-        {"load over Q",
-         "Route #1: 1 2 3\nRoute #2: 4\n",
-         40,
-         {"over_capacity line 1: route 1 carries 70, over the capacity 40"}},
-        {"empty route",
-         "Route #1: 1 2\nRoute #2:\nRoute #3: 3 4\n",
-         40,
-         {"empty_route line 2: route 2 is empty"}},
-        {"wrong cost",
-         TwoRoutes + "Cost 205\n",
-         40,
-         {"cost_mismatch line 3: the cost line says 205, the routes cost 204 (nint)"}},
-        {"malformed line",
-         "Route #1: 1 2\nRoute #2: 3 four\n",
-         40,
-         {"malformed line 2: 'four' is not a customer number",
-          "missing customers 3-4 are not visited"}},
-        {"no route",
-         "Cost 0\n",
-         40,
-         {"no_route no route in the file", "missing customers 1-4 are not visited"}},
-    };
-    for (const auto& c : cases) {
+    EXPECT_TRUE(Check(4, 1, TwoRoutes + "Cost 204\n", 40).Valid());
+    for (const auto& c : geninst::testing::BadSolutions) {
         const TSolutionCheck check = Check(4, 1, c.Text, c.Capacity);
         EXPECT_EQ(Texts(check), c.Problems) << c.Name;
-        EXPECT_EQ(check.Valid(), c.Problems.empty()) << c.Name;
+        EXPECT_FALSE(check.Valid()) << c.Name;
     }
 }
 
