@@ -218,4 +218,12 @@ void WriteRoutePoints(const THost& host, const TPointTable& table, const TCvrpSo
     pending.PutInPlace(target);
 }
 
+void WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path) {
+    TPointTable table;
+    GenerateInstancePoints(host, table, A, B);
+    const TCvrpSolution solution = ReadCvrpSolution(path, table.Count);
+    RequireReadable(solution, path);
+    WriteRoutePoints(host, table, solution);
+}
+
 } // namespace geninst

@@ -76,4 +76,8 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path);
 // and then put in place, so a failure leaves the old one as it was.
 void WriteRoutePoints(const THost& host, const TPointTable& table, const TCvrpSolution& solution);
 
+// Solution/Solution.txt from the CVRPLIB solution at `path` for the A x B
+// instance, once the whole file has read without a problem.
+void WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path);
+
 } // namespace geninst
