@@ -1,6 +1,7 @@
 #include "cli/check.h"
 
 #include "cli/instancechoice.h"
+#include "cli/positiveinteger.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
 #include "vrplib/checkreport.h"
@@ -21,7 +22,7 @@ public:
         command.add_option("--capacity", Capacity_, "the vehicles' capacity")
             ->type_name("Q")
             ->required()
-            ->check(CLI::PositiveNumber);
+            ->check(PositiveInteger());
         command
             .add_option("--rounding", Rounding_,
                         "an arc's cost: nint (nearest integer, the default), exact (nearest "

@@ -1,6 +1,7 @@
 #include "cli/export.h"
 
 #include "cli/instancechoice.h"
+#include "cli/positiveinteger.h"
 #include "vrplib/vrpfile.h"
 
 #include <cstdio>
@@ -18,12 +19,12 @@ public:
                         "the vehicles' capacity, at least the largest demand")
             ->type_name("Q")
             ->required()
-            ->check(CLI::PositiveNumber);
+            ->check(PositiveInteger());
         Vehicles_ = command
                         .add_option("--vehicles", VehicleCount_,
                                     "write a VEHICLES line with K (left out without it)")
                         ->type_name("K")
-                        ->check(CLI::PositiveNumber);
+                        ->check(PositiveInteger());
         Output_ = command
                       .add_option("--output", OutputPath_,
                                   "write FILE (default: "
