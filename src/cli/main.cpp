@@ -6,6 +6,7 @@
 #include "instance/instancefile.h"
 #include "instance/presets.h"
 #include "platform/posix_host.h"
+#include "platform/posix_programfolder.h"
 #include "plot/plotcommands.h"
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
@@ -190,7 +191,9 @@ int Run(TArguments arguments) {
     }
     for (const TCommand& command : Commands) {
         if (command.Name != arguments[0]) continue;
-        TCommandLineHost host = folder ? TCommandLineHost(*folder) : TCommandLineHost();
+        TCommandLineHost host = folder
+                                    ? TCommandLineHost(*folder)
+                                    : TCommandLineHost(ChooseProgramFolderTelling("geninst-cli"));
         return command.Run(host, TArguments(arguments.begin() + 1, arguments.end()));
     }
     throw TUsageError{"unknown command '" + arguments[0] + "'"};
