@@ -9,13 +9,13 @@ set(CPACK_PACKAGE_NAME geninst)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_CONTACT "${GENINST_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "generator of vehicle-routing instances on concentric circles")
+# CPack writes the summary as the first line of the description itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "generator of vehicle-routing instances on concentric circles
- Geninst generates the instances of one benchmark family for vehicle-routing
- research: A points on each of B concentric circles around a depot, each
- point carrying a quantity. It writes instance files, and plots instances
- and solutions with gnuplot, from a small window (geninst) or from the
- command line (geninst-cli).")
+    "Geninst generates the instances of one benchmark family for vehicle-routing
+research: A points on each of B concentric circles around a depot, each
+point carrying a quantity. It writes instance files, and plots instances
+and solutions with gnuplot, from a small window (geninst) or from the
+command line (geninst-cli).")
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries' packages as dpkg-shlibdeps finds them, and gnuplot, which
