@@ -83,4 +83,9 @@ touch "$sample"
 cmp -s "$prefix/edited" "$built" || kept=no
 cp "$sample" "$built.new" && mv "$built.new" "$built"
 [ "${kept:-yes}" = yes ] || fail "the rebuild replaced the edited file of the build"
+# Uninstalling by the manifest leaves only the user's files in the folder.
+xargs rm -f <"$build/install_manifest.txt"
+left=$(cd "$prefix" && find . ! -type d ! -name log ! -name edited | sort | tr '\n' ' ')
+[ "$left" = "./lib/geninst/Data/Data_From_Fendru.txt ./lib/geninst/Data/Fendru_H_1_Instance_20_10.txt ./lib/geninst/Solution/Solution.txt " ] ||
+  fail "left after uninstalling: $left"
 echo "installed twice into $prefix"
