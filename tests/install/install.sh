@@ -2,16 +2,17 @@
 # `cmake --install` into a fresh prefix, twice with a user's edits between:
 # the program folder, the links on PATH, the manual pages, the desktop entry
 # and icon; the user's data files survive the second install and a rebuild.
-#   install.sh CMAKE BUILD-DIR SOURCE-DIR
+#   install.sh CMAKE BUILD-DIR SOURCE-DIR window|no-window
 set -eu
 cmake=$1 build=$2 source=$3
+if [ "$4" = window ]; then window=geninst; else window=; fi
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$prefix" >/dev/null
 
 folder="$prefix/lib/geninst"
-for program in geninst geninst-cli gnuplot/bin/wgnuplot; do
+for program in $window geninst-cli gnuplot/bin/wgnuplot; do
   [ -x "$folder/$program" ] || fail "missing program $program"
 done
 for sub in Data Solution tmp; do
@@ -25,7 +26,7 @@ cmp -s "$source/data/Solution/Solution.txt" "$folder/Solution/Solution.txt" ||
 
 # On PATH: relative links; the program folder is the one of the program the
 # link resolves to.
-for program in geninst geninst-cli; do
+for program in $window geninst-cli; do
   link="$prefix/bin/$program"
   [ -L "$link" ] || fail "$link is no link"
   [ "$(readlink "$link")" = "../lib/geninst/$program" ] || fail "$link -> $(readlink "$link")"
@@ -35,7 +36,7 @@ out=$(cd / && "$prefix/bin/geninst-cli" generate H1 2>&1) || fail "generate thro
 [ "$out" = "$folder/Data/Fendru_H_1_Instance_20_10.txt" ] || fail "generate through the link: $out"
 
 # Manual pages, compressed, that man shows without a complaint.
-for page in geninst geninst-cli; do
+for page in $window geninst-cli; do
   file="$prefix/share/man/man1/$page.1.gz"
   gzip -t "$file" || fail "$file is no gzip file"
   gzip -dc "$file" | grep -q "^\.TH \"$page\" \"1\"" || fail "$file is no page $page(1)"
@@ -53,11 +54,13 @@ for word in generate instance solution export check presets --folder --no-wait -
     fail "geninst-cli(1) does not mention $word"
 done
 
-entry="$prefix/share/applications/geninst.desktop"
-[ -f "$entry" ] || fail "missing desktop entry"
-grep -qx "Exec=\"$folder/geninst\"" "$entry" || fail "Exec: $(grep '^Exec=' "$entry")"
-grep -qx "Icon=geninst" "$entry" || fail "no icon in the entry"
-[ -f "$prefix/share/icons/hicolor/256x256/apps/geninst.png" ] || fail "missing icon"
+if [ -n "$window" ]; then
+  entry="$prefix/share/applications/geninst.desktop"
+  [ -f "$entry" ] || fail "missing desktop entry"
+  grep -qx "Exec=\"$folder/geninst\"" "$entry" || fail "Exec: $(grep '^Exec=' "$entry")"
+  grep -qx "Icon=geninst" "$entry" || fail "no icon in the entry"
+  [ -f "$prefix/share/icons/hicolor/256x256/apps/geninst.png" ] || fail "missing icon"
+fi
 grep -q '^License: Expat' "$prefix/share/doc/geninst/copyright" || fail "no copyright file"
 
 # A second install keeps what the user made of the samples, and lays a
