@@ -152,9 +152,15 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder) {
             const bool made = LayOut(installedFolder, folder);
             return {perUser, made, {}};
         }
-        // Whatever is found there is the user's; a link is followed only to a
-        // folder of the user's own.
-        if (stat(folder.c_str(), &status) != 0) throw TLayoutError{folder, errno};
+        // What stands there is taken as the user left it when it is a folder
+        // of the user's own, or a link to one; nothing else is followed or
+        // replaced.
+        const bool link = S_ISLNK(status.st_mode);
+        if (stat(folder.c_str(), &status) != 0) {
+            if (link && errno == ENOENT)
+                return {installedFolder, false, folder + ": a link to a folder that is not there"};
+            throw TLayoutError{folder, errno};
+        }
         if (!S_ISDIR(status.st_mode)) throw TLayoutError{folder, ENOTDIR};
         if (status.st_uid != geteuid())
             return {installedFolder, false, folder + ": the folder belongs to another user"};
