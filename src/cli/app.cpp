@@ -1,6 +1,7 @@
 #include "cli/app.h"
 
 #include "cli/command.h"
+#include "platform/posix_programfolder.h"
 #include "textfiles/failures.h"
 
 #include <cstdio>
@@ -107,7 +108,7 @@ int Run(int argc, char** argv) {
             if (folderOption->count() > 0)
                 host.emplace(ProgramFolderFrom(folder));
             else
-                host.emplace();
+                host.emplace(ChooseProgramFolderTelling("geninst-cli"));
             return command.Command->Run(*host);
         } catch (const TUsageError& error) {
             return WrongUsageOf(app, error.Text);
