@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 using namespace geninst;
@@ -92,10 +93,13 @@ private slots:
     void BackspaceLeavesNoPresetAndGenerationGetsZero();
     void EditBoxesTakeNoTyping();
     void EnterElsewhereStartsNothing();
+    void LeavingTheComboBoxSelectsNothing_data();
+    void LeavingTheComboBoxSelectsNothing();
     void GenerationShowsTheSimpleMessage_data();
     void GenerationShowsTheSimpleMessage();
     void FailuresReachTheFailureBox_data();
     void FailuresReachTheFailureBox();
+    void BIsConvertedBeforeA_data();
     void BIsConvertedBeforeA();
     void PointSetErrorsShowInTheSimpleBox();
     void SolutionPlotIgnoresThePreset();
@@ -106,6 +110,9 @@ private slots:
 
 private:
     void FocusComboBoxByTab();
+    // Keys for the focus widget, separated by blanks: a character, a key's
+    // name (End, Left, Down, Backspace, SelectAll) or "paste:TEXT".
+    void Type(const QString& keys);
     void Press(QPushButton* button);
     std::string InstanceFile(const char* name) const { return "Data/" + std::string(name); }
 
@@ -133,6 +140,26 @@ void TestForm1::FocusComboBoxByTab() {
     for (int step = 0; step < 5; ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Form_->ComboBox1);
+}
+
+void TestForm1::Type(const QString& keys) {
+    const std::map<QString, QKeySequence> named{{"End", Qt::Key_End},
+                                                {"Left", Qt::Key_Left},
+                                                {"Down", Qt::Key_Down},
+                                                {"Backspace", Qt::Key_Backspace},
+                                                {"SelectAll", QKeySequence::SelectAll}};
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        QWidget* target = QApplication::focusWidget();
+        if (key.startsWith("paste:")) {
+            QApplication::clipboard()->setText(key.mid(6));
+            QTest::keySequence(target, QKeySequence::Paste);
+        } else if (const auto found = named.find(key); found != named.end()) {
+            QTest::keySequence(target, found->second);
+        } else {
+            QCOMPARE(key.size(), 1);
+            QTest::keyClick(target, key.front().toLatin1());
+        }
+    }
 }
 
 void TestForm1::Press(QPushButton* button) {
@@ -362,6 +389,83 @@ void TestForm1::EnterElsewhereStartsNothing() {
     QCOMPARE(Form_->ComboBox1->currentText(), QString("H1"));
 }
 
+void TestForm1::LeavingTheComboBoxSelectsNothing_data() {
+    QTest::addColumn<QString>("keys"); // typed after tabbing in, "H1" selected
+    QTest::addColumn<QString>("text"); // what the field then shows
+    QTest::addColumn<int>("index");    // and the selected item
+    QTest::addColumn<QString>("A");
+    QTest::addColumn<QString>("B");
+    QTest::addColumn<QString>("leave"); // Tab, Enter, a click on a control
+    const struct {
+        const char* Name;
+        const char* Keys;
+        const char* Text;
+        int Index;
+        const char* A;
+        const char* B;
+    } texts[] = {
+        // Equal to an item, in either case of letters, with no item selected.
+        {"H4 after editing H24", "H 2 End 4 Left Backspace", "H4", -1, "40", "6"},
+        {"h4 after editing h24", "h 2 End 4 Left Backspace", "h4", -1, "40", "6"},
+        {"H2 after H2x", "H 2 x Backspace", "H2", -1, "40", "6"},
+        // Equal to another item than the selected one.
+        {"H5 pasted over H2", "Down SelectAll paste:H5", "H5", 1, "40", "6"},
+        {"h1 pasted over H2", "Down SelectAll paste:h1", "h1", 1, "40", "6"},
+        // The beginning of an item, and of none.
+        {"h after h3", "h 3 Backspace", "h", -1, "28", "10"},
+        {"H2x", "H 2 x", "H2x", 1, "40", "6"},
+        {"x", "x", "x", 0, "20", "10"},
+    };
+    for (const auto& text : texts)
+        for (const char* leave : {"Tab", "Enter", "Button1", "Button2", "Button3", "Memo2"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(text.Name, leave)))
+                << text.Keys << text.Text << text.Index << text.A << text.B << leave;
+}
+
+void TestForm1::LeavingTheComboBoxSelectsNothing() {
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, A);
+    QFETCH(QString, B);
+    QFETCH(QString, leave);
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    FocusComboBoxByTab();
+    Type(keys);
+    QCOMPARE(Form_->ComboBox1->lineEdit()->text(), text);
+    QCOMPARE(Form_->ComboBox1->currentIndex(), index);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), A + " " + B);
+
+    auto* control = Form_->findChild<QWidget*>(leave);
+    const auto boxes = CloseBoxesDuring([&] {
+        if (control)
+            QTest::mouseClick(control, Qt::LeftButton);
+        else
+            QTest::keyClick(Form_->ComboBox1, leave == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    });
+    if (control) QTRY_COMPARE(QApplication::focusWidget(), control); // the field was left
+    QCOMPARE(Form_->ComboBox1->currentIndex(), index);
+    QCOMPARE(Form_->ComboBox1->lineEdit()->text(), text);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), A + " " + B);
+
+    // What the commands were given: the values shown, and the preset number
+    // of the item that stayed selected (0 for none).
+    const QString values = "A=" + A + " B=" + B;
+    if (leave == "Button2") {
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].Text, Success);
+        const QString file = QString("Fendru_H_%1_Instance_%2_%3.txt").arg(index + 1).arg(A, B);
+        QVERIFY2(Files_->Exists(InstanceFile(qPrintable(file))), qPrintable(file));
+    } else if (leave == "Button1" || leave == "Button3") {
+        QCOMPARE(boxes.size(), std::size_t{0});
+        QVERIFY(Files_->ReadFile("tmp/genere.plt").find(values.toStdString()) != std::string::npos);
+    } else {
+        QCOMPARE(boxes.size(), std::size_t{0});
+        QVERIFY(!Files_->Exists("tmp/genere.plt"));
+    }
+}
+
 void TestForm1::GenerationShowsTheSimpleMessage_data() {
     QTest::addColumn<QString>("press"); // how Button2 is pressed
     QTest::addColumn<int>("close");     // the key that closes the box
@@ -430,10 +534,19 @@ void TestForm1::FailuresReachTheFailureBox() {
     QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
 }
 
+void TestForm1::BIsConvertedBeforeA_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("instance plot") << "Button1";
+    QTest::newRow("generation") << "Button2";
+    QTest::newRow("solution plot") << "Button3";
+}
+
 void TestForm1::BIsConvertedBeforeA() {
+    QFETCH(QString, button);
+    // Both texts bad: the failure reported is B's.
     Form_->Edit1->setText("x");
     Form_->Edit2->setText(" 12 ");
-    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button3); });
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->findChild<QPushButton*>(button)); });
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].Text, QString::fromUtf8("' 12 ' n'est pas une valeur entière correcte."));
     QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
