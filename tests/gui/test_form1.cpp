@@ -4,6 +4,7 @@
 #include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <QAbstractItemView>
@@ -62,14 +63,6 @@ std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
     watcher.start(20);
     action();
     return seen;
-}
-
-// Compiles a locale into a folder of the test's own, so that no locale needs
-// to be installed on the machine. Empty when it cannot.
-std::string CompileLocale(const std::string& folder, const std::string& name) {
-    const std::string command = "localedef -i " + name.substr(0, name.find('.')) + " -f UTF-8 '" +
-                                folder + name + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? folder : std::string();
 }
 
 } // namespace
@@ -604,10 +597,10 @@ void TestForm1::WindowGoesOnAfterAFailure() {
 }
 
 void TestForm1::LocaleChangeRereadsTheSettings() {
-    if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
-        QSKIP("locale sources missing (Debian package locales)");
     testing::TTempFolder locales;
-    if (CompileLocale(locales.Path(), "fr_FR.UTF-8").empty()) QSKIP("localedef failed");
+    if (const std::string missing = testing::CompileLocale(locales.Path(), "fr_FR.UTF-8");
+        !missing.empty())
+        QSKIP(missing.c_str());
     QCOMPARE(Host_->RegionalSettings().DecimalSeparator, '.');
 
     setenv("LOCPATH", locales.Path().c_str(), 1);
