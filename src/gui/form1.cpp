@@ -8,7 +8,10 @@
 #include "textfiles/numbertext.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitGuiResources() {
@@ -56,6 +59,16 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 
 } // namespace
 
+QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
+    // Along one side: back from the far edge first, then never before the
+    // near one, so that a frame larger than the area begins where it does.
+    const auto fit = [](int place, int length, int begin, int areaLength) {
+        return std::max(begin, std::min(place, begin + areaLength - length));
+    };
+    return {fit(stored.x(), frame.width(), available.x(), available.width()),
+            fit(stored.y(), frame.height(), available.y(), available.height())};
+}
+
 TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     InitGuiResources();
     // The stored font, or the closest in width and height that is there.
@@ -64,7 +77,11 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     setupUi(this);
     PinFontSizes(this);
     setWindowIcon(QIcon(":/geninst/geninst.png"));
-    move(StoredPosition);
+    // The stored place, as far as the screen's free area allows.
+    const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    move(screen ? FittedPosition(StoredPosition, StoredOuterSize, screen->availableGeometry())
+                : StoredPosition);
 
     SetBackground(this, palette().color(QPalette::Button));
     const QColor menuBar = QApplication::palette("QMenuBar").color(QPalette::Window);

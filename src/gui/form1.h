@@ -8,6 +8,11 @@
 
 namespace geninst {
 
+// Where a window whose frame has the size `frame` opens: at `stored` when
+// the frame fits into the `available` area there; otherwise moved the least
+// that makes it fit, and to the area's top or left edge where it is larger.
+QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available);
+
 // The controls are the window's fields, made from form1.ui under their own
 // names; the handlers are the window's operations.
 class TForm1 : public QWidget, public Ui::Form1 {
