@@ -1,11 +1,13 @@
 // The program: the application object, the main window, the event loop until
 // the window closes.
+#include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    geninst::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     // Desktops match the window to geninst.desktop, its name and its icon.
     QGuiApplication::setDesktopFileName("geninst");

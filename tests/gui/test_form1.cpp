@@ -18,9 +18,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace geninst;
 
@@ -98,6 +101,8 @@ private slots:
     void SolutionPlotIgnoresThePreset();
     void WindowGoesOnAfterAFailure();
     void LocaleChangeRereadsTheSettings();
+    void RuntimeFolderOnlyWhenPrivate_data();
+    void RuntimeFolderOnlyWhenPrivate();
     void ApplicationTitleFromTheExecutable_data();
     void ApplicationTitleFromTheExecutable();
 
@@ -612,6 +617,56 @@ void TestForm1::LocaleChangeRereadsTheSettings() {
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
     QCOMPARE(separator, ',');
+}
+
+void TestForm1::RuntimeFolderOnlyWhenPrivate_data() {
+    QTest::addColumn<QString>("before"); // what is there already
+    QTest::addColumn<bool>("given");     // whether XDG_RUNTIME_DIR is then set to it
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("a private folder") << "0700" << true;
+    QTest::newRow("a folder open to others") << "0755" << false;
+    QTest::newRow("a link to a private folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void TestForm1::RuntimeFolderOnlyWhenPrivate() {
+    QFETCH(QString, before);
+    QFETCH(bool, given);
+    namespace fs = std::filesystem;
+    testing::TTempFolder temporary;
+    const std::string folder = temporary.Path() + "runtime-" + getpwuid(geteuid())->pw_name;
+    if (before == "0700" || before == "0755") {
+        fs::create_directory(folder);
+        fs::permissions(folder, before == "0700"
+                                    ? fs::perms::owner_all
+                                    : fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    } else if (before == "link") {
+        fs::create_directory(temporary.Path() + "elsewhere");
+        fs::permissions(temporary.Path() + "elsewhere", fs::perms::owner_all);
+        fs::create_directory_symlink(temporary.Path() + "elsewhere", folder);
+    } else if (before == "file") {
+        std::ofstream(folder) << "";
+    }
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedTemporary = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(temporary.Path()));
+    ProvideRuntimeFolder();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool quiet = runtime == QByteArray::fromStdString(folder);
+    const auto perms = fs::symlink_status(folder).permissions();
+    // A runtime folder that is given stays as it is.
+    qputenv("XDG_RUNTIME_DIR", "/given");
+    ProvideRuntimeFolder();
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    savedTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemporary);
+
+    QCOMPARE(quiet, given);
+    if (!given) QVERIFY(runtime.isEmpty());
+    if (given) QCOMPARE(perms, fs::perms::owner_all);
+    QCOMPARE(kept, QByteArray("/given"));
 }
 
 void TestForm1::ApplicationTitleFromTheExecutable_data() {

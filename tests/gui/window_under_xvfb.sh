@@ -2,8 +2,9 @@
 # The real program on a virtual X display, in a copy of the program folder:
 # its window is found by its caption where the stored layout puts it, a
 # mouse click on "Instance representation" opens gnuplot, and closing the
-# window ends the program at once while gnuplot stays. Skipped (77) without
-# xvfb-run.
+# window ends the program at once while gnuplot stays. Started as xvfb-run
+# starts it, outside a login session, it says nothing about its runtime
+# folder. Skipped (77) without xvfb-run.
 #   window_under_xvfb.sh PROGRAM SEND-CLOSE
 set -eu
 if ! command -v xvfb-run >/dev/null 2>&1; then
@@ -18,11 +19,16 @@ folder=$(mktemp -d)
 trap 'rm -rf "$folder"' EXIT
 cp -R "$(dirname "$1")/." "$folder/"
 rm -f "$folder"/tmp/* "$folder"/Data/Fendru_H_*
-export PROGRAM="$folder/$(basename "$1")" SEND_CLOSE="$2"
+export PROGRAM="$folder/$(basename "$1")" SEND_CLOSE="$2" ERRORS="$folder/errors"
+# No runtime folder, as outside a login session; the temporary folder the
+# test's own.
+unset XDG_RUNTIME_DIR
+export TMPDIR="$folder/temporary"
+mkdir "$TMPDIR"
 
 xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
   fail() { echo "$*" >&2; exit 1; }
-  "$PROGRAM" 2>/dev/null & pid=$!
+  "$PROGRAM" 2>"$ERRORS" & pid=$!
   gnuplot_pid=
   trap "kill $pid 2>/dev/null || true; [ -z \"\$gnuplot_pid\" ] || kill \$gnuplot_pid 2>/dev/null || true" EXIT
 
@@ -47,4 +53,5 @@ xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
   wait $pid || fail "exit status $?"
   kill -0 "$gnuplot_pid" || fail "gnuplot ended with the program"
   echo "closed at once; gnuplot (pid $gnuplot_pid) still running"
+  if grep -E "XDG_RUNTIME_DIR|QStandardPaths" "$ERRORS"; then fail "noise on standard error"; fi
 '
