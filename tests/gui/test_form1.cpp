@@ -80,6 +80,7 @@ private slots:
     void StartsWithH1AndFocusOnButton1();
     void ControlsSitWhereTheLayoutPutsThem_data();
     void ControlsSitWhereTheLayoutPutsThem();
+    void BannerCaptionIsLegibleAndClearOfTheFigure();
     void TabVisitsTheControlsInOrder();
     void ScrollBarsOnlyWhenTheWindowIsTooSmall();
     void ChoosingInTheListSetsAAndB_data();
@@ -229,6 +230,37 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
                 QVERIFY2(!label->geometry().intersects(other->geometry()),
                          qPrintable(other->objectName()));
     }
+}
+
+void TestForm1::BannerCaptionIsLegibleAndClearOfTheFigure() {
+    const QImage banner = Form_->Image1->pixmap().toImage();
+    QCOMPARE(banner.size(), QSize(225, 265)); // shown as stored
+    // The caption's ink is grey to black; the figure's points are coloured.
+    const auto saturation = [](const QColor& c) {
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+    };
+    const auto ink = [&](const QColor& c) { return qGray(c.rgb()) < 170 && saturation(c) < 60; };
+    const auto point = [&](const QColor& c) { return qGray(c.rgb()) < 200 && saturation(c) >= 60; };
+    const auto rowHas = [&](int y, auto test) {
+        for (int x = 0; x < banner.width(); ++x)
+            if (test(banner.pixelColor(x, y))) return true;
+        return false;
+    };
+    int top = 0;
+    while (top < banner.height() && !rowHas(top, ink))
+        ++top;
+    int bottom = top;
+    int darkest = 255;
+    for (; bottom < banner.height() && rowHas(bottom, ink); ++bottom)
+        for (int x = 0; x < banner.width(); ++x)
+            if (ink(banner.pixelColor(x, bottom)))
+                darkest = std::min(darkest, qGray(banner.pixelColor(x, bottom).rgb()));
+    QVERIFY2(top < 20, "the caption at the top");
+    QVERIFY2(bottom - top >= 11, qPrintable(QString("caption %1 pixels high").arg(bottom - top)));
+    QVERIFY2(darkest < 90, qPrintable(QString("caption ink no darker than grey %1").arg(darkest)));
+    // No point of the figure beside the caption or within 4 rows below it.
+    for (int y = 0; y < bottom + 4; ++y)
+        QVERIFY2(!rowHas(y, point), qPrintable(QString("a point in row %1").arg(y)));
 }
 
 void TestForm1::TabVisitsTheControlsInOrder() {
