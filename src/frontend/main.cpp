@@ -8,6 +8,7 @@
 // usage, 127 when gnuplot cannot be found or started.
 
 #include "frontend/scripttranslation.h"
+#include "platform/posix_host.h"
 
 #include <array>
 #include <cerrno>
@@ -100,15 +101,23 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-// The screen terminal of the installed gnuplot, when there is a display.
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The screen terminal of the installed gnuplot, when there is a display: an
+// X display takes any of them, Wayland alone only gnuplot's qt window.
 std::string ScreenTerminal(const std::string& gnuplot) {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) return {};
+    const bool x11 = IsSet("DISPLAY");
+    if (!x11 && !IsSet("WAYLAND_DISPLAY")) return {};
     std::string terminals;
     RunGnuplot(gnuplot, {}, "set print '-'\nprint GPVAL_TERMINALS\n", &terminals);
     terminals = " " + terminals;
-    for (const char* terminal : {"qt", "wxt", "x11"})
-        if (terminals.find(std::string(" ") + terminal + " ") != std::string::npos) return terminal;
+    const std::vector<std::string> usable =
+        x11 ? std::vector<std::string>{"qt", "wxt", "x11"} : std::vector<std::string>{"qt"};
+    for (const std::string& terminal : usable)
+        if (terminals.find(" " + terminal + " ") != std::string::npos) return terminal;
     return {};
 }
 
@@ -136,8 +145,15 @@ int Run(int argc, char** argv) {
     }
     std::signal(SIGPIPE, SIG_IGN); // a gnuplot that stops early ends the writing, not us
 
+    // Without an X display Qt would look for one; its window then goes to
+    // Wayland, unless the user chose otherwise.
+    if (!IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "wayland", 0);
+
     TTranslationContext context;
     context.ScreenTerminal = ScreenTerminal(gnuplot);
+    // The plot commands wrote the data with the regional decimal separator,
+    // read from the same locale that gnuplot is started under.
+    context.RegionalDecimalSign = ReadRegionalSettings().DecimalSeparator != '.';
     context.ResolveDataFile = [](const std::string& name) {
         return ResolveIgnoringCase(".", name);
     };

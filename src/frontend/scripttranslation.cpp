@@ -165,7 +165,8 @@ std::optional<std::string> ResolvePlotFiles(const std::string& text,
 std::string TranslateScript(std::string_view script, const TTranslationContext& context) {
     const bool screen = !context.ScreenTerminal.empty();
     bool onScreenTerminal = false;
-    std::string translated;
+    // "reset" in the script leaves it in force.
+    std::string translated = context.RegionalDecimalSign ? "set decimalsign locale\n" : "";
     for (const TCommand& command : SplitCommands(script)) {
         const std::vector<std::string> words = Words(command.Text);
         std::optional<std::string> replacement;

@@ -16,9 +16,13 @@ struct TTranslationContext {
     // The name of an existing file that a data file name, which names no
     // file as written, stands for; nothing when there is none.
     std::function<std::optional<std::string>(const std::string&)> ResolveDataFile;
+    // The data files hold a decimal separator other than the point: gnuplot
+    // then reads numbers under the numeric locale it is started in.
+    bool RegionalDecimalSign = false;
 };
 
-// The script with the commands that gnuplot 5 lacks translated; every other
+// The script with the commands that gnuplot 5 lacks translated, after a
+// first line for the decimal separator when the data need one; every other
 // line stays byte for byte.
 std::string TranslateScript(std::string_view script, const TTranslationContext& context);
 

@@ -13,4 +13,12 @@ QString ApplicationTitle(const QString& executablePath);
 // The title of the running program.
 QString ApplicationTitle();
 
+// Outside a login session (xvfb-run, su, a service) XDG_RUNTIME_DIR is not
+// set. Qt then takes a private folder of the user's in the temporary folder
+// and says so on every start; this gives it that folder before the
+// application object is made, so the start stays quiet. Where that folder
+// is not the user's own with no access for others, nothing is set and Qt's
+// own warning tells of it. Call before the application object exists.
+void ProvideRuntimeFolder();
+
 } // namespace geninst

@@ -9,6 +9,11 @@ TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // ours keeps the letters as typed; Qt's would not
+    // Qt selects the item that equals the text when the field is left or
+    // Enter is pressed in it. Here only a choice in the list, the arrow keys
+    // and typing that completes select an item.
+    disconnect(lineEdit(), &QLineEdit::editingFinished, this, nullptr);
+    disconnect(lineEdit(), &QLineEdit::returnPressed, this, nullptr);
     // A choice in the list or an arrow key. Choosing the selected item again
     // reports it again, which rewrites the values already shown.
     connect(this, &QComboBox::activated, this, &TComboBox::SelectionChanged);

@@ -1,14 +1,12 @@
 #include "gui/form1.h"
 
 #include "gui/messageboxes.h"
-#include "instance/instancefile.h"
-#include "instance/presets.h"
-#include "plot/plotcommands.h"
-#include "textfiles/failures.h"
-#include "textfiles/numbertext.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QWindow>
+
+#include <algorithm>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitGuiResources() {
@@ -20,19 +18,6 @@ namespace {
 
 constexpr QPoint StoredPosition{390, 146};
 constexpr QSize StoredOuterSize{885, 540}; // frame and caption included
-
-// Where a failure that leaves a handler ends: in the failure box, and the
-// window goes on. Qt's own frames are built without exceptions, so a
-// failure must not unwind through the event loop itself.
-template <class THandler> auto Guarded(THandler handler) {
-    return [handler] {
-        try {
-            handler();
-        } catch (const TFailure& failure) {
-            ShowFailureBox(failure.Message);
-        }
-    };
-}
 
 // The layout is in pixels at 96 dots per inch, and so are its fonts: 8 points
 // are 11 pixels, 12 points 16. The text then keeps its proportion to the
@@ -56,7 +41,17 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 
 } // namespace
 
-TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
+QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
+    // Along one side: back from the far edge first, then never before the
+    // near one, so that a frame larger than the area begins where it does.
+    const auto fit = [](int place, int length, int begin, int areaLength) {
+        return std::max(begin, std::min(place, begin + areaLength - length));
+    };
+    return {fit(stored.x(), frame.width(), available.x(), available.width()),
+            fit(stored.y(), frame.height(), available.y(), available.height())};
+}
+
+TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {
     InitGuiResources();
     // The stored font, or the closest in width and height that is there.
     QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans Condensed", "Liberation Sans",
@@ -64,7 +59,11 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     setupUi(this);
     PinFontSizes(this);
     setWindowIcon(QIcon(":/geninst/geninst.png"));
-    move(StoredPosition);
+    // The stored place, as far as the screen's free area allows.
+    const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    move(screen ? FittedPosition(StoredPosition, StoredOuterSize, screen->availableGeometry())
+                : StoredPosition);
 
     SetBackground(this, palette().color(QPalette::Button));
     const QColor menuBar = QApplication::palette("QMenuBar").color(QPalette::Window);
@@ -86,51 +85,54 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Host_(host) {
     const QRect covered = ClientArea->childrenRect();
     ClientArea->setMinimumSize(covered.right() + 1, covered.bottom() + 1);
 
-    connect(ComboBox1, &TComboBox::SelectionChanged, this,
-            Guarded([this] { ComboBox1Click(ComboBox1); }));
-    connect(Button1, &QPushButton::clicked, this, Guarded([this] { Button1Click(Button1); }));
-    connect(Button2, &QPushButton::clicked, this, Guarded([this] { Button2Click(Button2); }));
-    connect(Button3, &QPushButton::clicked, this, Guarded([this] { Button3Click(Button3); }));
+    connect(ComboBox1, &TComboBox::SelectionChanged, this, [this] { ComboBox1Click(ComboBox1); });
+    connect(Button1, &QPushButton::clicked, this, [this] { Button1Click(Button1); });
+    connect(Button2, &QPushButton::clicked, this, [this] { Button2Click(Button2); });
+    connect(Button3, &QPushButton::clicked, this, [this] { Button3Click(Button3); });
 
     Button1->setFocus();
 }
 
+// Failures end at the logic's boundary, in the failure box: none unwinds
+// through Qt's event loop, whose frames are built without exceptions.
 void TForm1::ComboBox1Click(QObject* /*Sender*/) {
-    const int index = ComboBox1->currentIndex();
-    // No row for anything else: A and B stay as they are.
-    if (index < 0 || index >= static_cast<int>(Presets.size())) return;
-    Edit1->setText(QString::fromStdString(IntegerText(Presets[index].A)));
-    Edit2->setText(QString::fromStdString(IntegerText(Presets[index].B)));
+    Logic_.ComboBox1Click();
 }
 
 void TForm1::Button1Click(QObject* /*Sender*/) {
-    const int32_t B = EditValue(Edit2);
-    const int32_t A = EditValue(Edit1);
-    ShowInstance(Host_, A, B);
+    Logic_.Button1Click();
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
-    const uint8_t preset = PresetNumber();
-    const int32_t B = EditValue(Edit2);
-    const int32_t A = EditValue(Edit1);
-    GenerateInstanceFile(Host_, A, B, preset);
-    Host_.ShowMessage("instances generation achieved... see into \\Data\\");
+    Logic_.Button2Click();
 }
 
 void TForm1::Button3Click(QObject* /*Sender*/) {
-    const int32_t B = EditValue(Edit2);
-    const int32_t A = EditValue(Edit1);
-    ShowSolution(Host_, A, B);
+    Logic_.Button3Click();
 }
 
-uint8_t TForm1::PresetNumber() const {
-    const int index = ComboBox1->currentIndex();
-    if (index < 0 || index >= static_cast<int>(Presets.size())) return 0;
-    return static_cast<uint8_t>(index + 1);
+std::string TForm1::Edit1Text() const {
+    return Edit1->text().toStdString();
 }
 
-int32_t TForm1::EditValue(const QLineEdit* edit) const {
-    return TextToInteger(edit->text().toStdString());
+std::string TForm1::Edit2Text() const {
+    return Edit2->text().toStdString();
+}
+
+void TForm1::SetEdit1Text(const std::string& text) {
+    Edit1->setText(QString::fromStdString(text));
+}
+
+void TForm1::SetEdit2Text(const std::string& text) {
+    Edit2->setText(QString::fromStdString(text));
+}
+
+int TForm1::ComboBox1Index() const {
+    return ComboBox1->currentIndex();
+}
+
+void TForm1::ShowFailureBox(const std::string& text) {
+    geninst::ShowFailureBox(text);
 }
 
 bool TForm1::event(QEvent* event) {

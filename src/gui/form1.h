@@ -1,6 +1,7 @@
 // The main window: a preset, its A and B, and the three commands.
 #pragma once
 
+#include "form/form1logic.h"
 #include "platform/host.h"
 #include "ui_form1.h"
 
@@ -8,9 +9,15 @@
 
 namespace geninst {
 
+// Where a window whose frame has the size `frame` opens: at `stored` when
+// the frame fits into the `available` area there; otherwise moved the least
+// that makes it fit, and to the area's top or left edge where it is larger.
+QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available);
+
 // The controls are the window's fields, made from form1.ui under their own
-// names; the handlers are the window's operations.
-class TForm1 : public QWidget, public Ui::Form1 {
+// names; the handlers are the window's operations, run by the form logic on
+// the window as its view.
+class TForm1 : public QWidget, public Ui::Form1, private TForm1View {
     Q_OBJECT
 
 public:
@@ -27,11 +34,14 @@ protected:
     bool event(QEvent* event) override;
 
 private:
-    // The preset number of instance generation: 1 to 5, 0 without selection.
-    uint8_t PresetNumber() const;
-    int32_t EditValue(const QLineEdit* edit) const;
+    std::string Edit1Text() const override;
+    std::string Edit2Text() const override;
+    void SetEdit1Text(const std::string& text) override;
+    void SetEdit2Text(const std::string& text) override;
+    int ComboBox1Index() const override;
+    void ShowFailureBox(const std::string& text) override;
 
-    THost& Host_;
+    TForm1Logic Logic_;
     bool FrameFitted_ = false;
 };
 

@@ -1,5 +1,6 @@
 // The program: the application object, the main window, the event loop until
 // the window closes.
+#include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
 #include "platform/posix_programfolder.h"
@@ -7,6 +8,7 @@
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
+    geninst::ProvideRuntimeFolder();
     QApplication application(argc, argv);
     // Desktops match the window to geninst.desktop, its name and its icon.
     QGuiApplication::setDesktopFileName("geninst");

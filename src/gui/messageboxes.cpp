@@ -1,7 +1,6 @@
 #include "gui/messageboxes.h"
 
 #include "gui/application.h"
-#include "textfiles/failures.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -32,8 +31,8 @@ void ShowSimpleMessage(const std::string& text) {
     ShowBox(QMessageBox::NoIcon, text);
 }
 
-void ShowFailureBox(const std::string& message) {
-    ShowBox(QMessageBox::Critical, FailureBoxText(message));
+void ShowFailureBox(const std::string& text) {
+    ShowBox(QMessageBox::Critical, text);
 }
 
 } // namespace geninst

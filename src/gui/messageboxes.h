@@ -9,7 +9,7 @@ namespace geninst {
 // The simple message box: no icon; "OK" answers Enter and Escape.
 void ShowSimpleMessage(const std::string& text);
 
-// The failure box: the stop icon and the message with FailureBoxText's ".".
-void ShowFailureBox(const std::string& message);
+// The failure box: the stop icon and `text` (a failure's FailureBoxText).
+void ShowFailureBox(const std::string& text);
 
 } // namespace geninst

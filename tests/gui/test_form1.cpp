@@ -4,6 +4,7 @@
 #include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <QAbstractItemView>
@@ -17,8 +18,12 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <pwd.h>
+#include <unistd.h>
 
 using namespace geninst;
 
@@ -63,14 +68,6 @@ std::vector<TSeenBox> CloseBoxesDuring(const std::function<void()>& action,
     return seen;
 }
 
-// Compiles a locale into a folder of the test's own, so that no locale needs
-// to be installed on the machine. Empty when it cannot.
-std::string CompileLocale(const std::string& folder, const std::string& name) {
-    const std::string command = "localedef -i " + name.substr(0, name.find('.')) + " -f UTF-8 '" +
-                                folder + name + "' >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0 ? folder : std::string();
-}
-
 } // namespace
 
 class TestForm1 : public QObject {
@@ -83,6 +80,7 @@ private slots:
     void StartsWithH1AndFocusOnButton1();
     void ControlsSitWhereTheLayoutPutsThem_data();
     void ControlsSitWhereTheLayoutPutsThem();
+    void BannerCaptionIsLegibleAndClearOfTheFigure();
     void TabVisitsTheControlsInOrder();
     void ScrollBarsOnlyWhenTheWindowIsTooSmall();
     void ChoosingInTheListSetsAAndB_data();
@@ -92,20 +90,28 @@ private slots:
     void BackspaceLeavesNoPresetAndGenerationGetsZero();
     void EditBoxesTakeNoTyping();
     void EnterElsewhereStartsNothing();
+    void LeavingTheComboBoxSelectsNothing_data();
+    void LeavingTheComboBoxSelectsNothing();
     void GenerationShowsTheSimpleMessage_data();
     void GenerationShowsTheSimpleMessage();
     void FailuresReachTheFailureBox_data();
     void FailuresReachTheFailureBox();
+    void BIsConvertedBeforeA_data();
     void BIsConvertedBeforeA();
     void PointSetErrorsShowInTheSimpleBox();
     void SolutionPlotIgnoresThePreset();
     void WindowGoesOnAfterAFailure();
     void LocaleChangeRereadsTheSettings();
+    void RuntimeFolderOnlyWhenPrivate_data();
+    void RuntimeFolderOnlyWhenPrivate();
     void ApplicationTitleFromTheExecutable_data();
     void ApplicationTitleFromTheExecutable();
 
 private:
     void FocusComboBoxByTab();
+    // Keys for the focus widget, separated by blanks: a character, a key's
+    // name (End, Left, Down, Backspace, SelectAll) or "paste:TEXT".
+    void Type(const QString& keys);
     void Press(QPushButton* button);
     std::string InstanceFile(const char* name) const { return "Data/" + std::string(name); }
 
@@ -133,6 +139,26 @@ void TestForm1::FocusComboBoxByTab() {
     for (int step = 0; step < 5; ++step)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), Form_->ComboBox1);
+}
+
+void TestForm1::Type(const QString& keys) {
+    const std::map<QString, QKeySequence> named{{"End", Qt::Key_End},
+                                                {"Left", Qt::Key_Left},
+                                                {"Down", Qt::Key_Down},
+                                                {"Backspace", Qt::Key_Backspace},
+                                                {"SelectAll", QKeySequence::SelectAll}};
+    for (const QString& key : keys.split(' ', Qt::SkipEmptyParts)) {
+        QWidget* target = QApplication::focusWidget();
+        if (key.startsWith("paste:")) {
+            QApplication::clipboard()->setText(key.mid(6));
+            QTest::keySequence(target, QKeySequence::Paste);
+        } else if (const auto found = named.find(key); found != named.end()) {
+            QTest::keySequence(target, found->second);
+        } else {
+            QCOMPARE(key.size(), 1);
+            QTest::keyClick(target, key.front().toLatin1());
+        }
+    }
 }
 
 void TestForm1::Press(QPushButton* button) {
@@ -204,6 +230,37 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
                 QVERIFY2(!label->geometry().intersects(other->geometry()),
                          qPrintable(other->objectName()));
     }
+}
+
+void TestForm1::BannerCaptionIsLegibleAndClearOfTheFigure() {
+    const QImage banner = Form_->Image1->pixmap().toImage();
+    QCOMPARE(banner.size(), QSize(225, 265)); // shown as stored
+    // The caption's ink is grey to black; the figure's points are coloured.
+    const auto saturation = [](const QColor& c) {
+        return std::max({c.red(), c.green(), c.blue()}) - std::min({c.red(), c.green(), c.blue()});
+    };
+    const auto ink = [&](const QColor& c) { return qGray(c.rgb()) < 170 && saturation(c) < 60; };
+    const auto point = [&](const QColor& c) { return qGray(c.rgb()) < 200 && saturation(c) >= 60; };
+    const auto rowHas = [&](int y, auto test) {
+        for (int x = 0; x < banner.width(); ++x)
+            if (test(banner.pixelColor(x, y))) return true;
+        return false;
+    };
+    int top = 0;
+    while (top < banner.height() && !rowHas(top, ink))
+        ++top;
+    int bottom = top;
+    int darkest = 255;
+    for (; bottom < banner.height() && rowHas(bottom, ink); ++bottom)
+        for (int x = 0; x < banner.width(); ++x)
+            if (ink(banner.pixelColor(x, bottom)))
+                darkest = std::min(darkest, qGray(banner.pixelColor(x, bottom).rgb()));
+    QVERIFY2(top < 20, "the caption at the top");
+    QVERIFY2(bottom - top >= 11, qPrintable(QString("caption %1 pixels high").arg(bottom - top)));
+    QVERIFY2(darkest < 90, qPrintable(QString("caption ink no darker than grey %1").arg(darkest)));
+    // No point of the figure beside the caption or within 4 rows below it.
+    for (int y = 0; y < bottom + 4; ++y)
+        QVERIFY2(!rowHas(y, point), qPrintable(QString("a point in row %1").arg(y)));
 }
 
 void TestForm1::TabVisitsTheControlsInOrder() {
@@ -362,6 +419,83 @@ void TestForm1::EnterElsewhereStartsNothing() {
     QCOMPARE(Form_->ComboBox1->currentText(), QString("H1"));
 }
 
+void TestForm1::LeavingTheComboBoxSelectsNothing_data() {
+    QTest::addColumn<QString>("keys"); // typed after tabbing in, "H1" selected
+    QTest::addColumn<QString>("text"); // what the field then shows
+    QTest::addColumn<int>("index");    // and the selected item
+    QTest::addColumn<QString>("A");
+    QTest::addColumn<QString>("B");
+    QTest::addColumn<QString>("leave"); // Tab, Enter, a click on a control
+    const struct {
+        const char* Name;
+        const char* Keys;
+        const char* Text;
+        int Index;
+        const char* A;
+        const char* B;
+    } texts[] = {
+        // Equal to an item, in either case of letters, with no item selected.
+        {"H4 after editing H24", "H 2 End 4 Left Backspace", "H4", -1, "40", "6"},
+        {"h4 after editing h24", "h 2 End 4 Left Backspace", "h4", -1, "40", "6"},
+        {"H2 after H2x", "H 2 x Backspace", "H2", -1, "40", "6"},
+        // Equal to another item than the selected one.
+        {"H5 pasted over H2", "Down SelectAll paste:H5", "H5", 1, "40", "6"},
+        {"h1 pasted over H2", "Down SelectAll paste:h1", "h1", 1, "40", "6"},
+        // The beginning of an item, and of none.
+        {"h after h3", "h 3 Backspace", "h", -1, "28", "10"},
+        {"H2x", "H 2 x", "H2x", 1, "40", "6"},
+        {"x", "x", "x", 0, "20", "10"},
+    };
+    for (const auto& text : texts)
+        for (const char* leave : {"Tab", "Enter", "Button1", "Button2", "Button3", "Memo2"})
+            QTest::newRow(qPrintable(QString("%1, %2").arg(text.Name, leave)))
+                << text.Keys << text.Text << text.Index << text.A << text.B << leave;
+}
+
+void TestForm1::LeavingTheComboBoxSelectsNothing() {
+    QFETCH(QString, keys);
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QFETCH(QString, A);
+    QFETCH(QString, B);
+    QFETCH(QString, leave);
+    Files_->WriteFile("Data/Data_From_Fendru.txt", SourceData);
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    FocusComboBoxByTab();
+    Type(keys);
+    QCOMPARE(Form_->ComboBox1->lineEdit()->text(), text);
+    QCOMPARE(Form_->ComboBox1->currentIndex(), index);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), A + " " + B);
+
+    auto* control = Form_->findChild<QWidget*>(leave);
+    const auto boxes = CloseBoxesDuring([&] {
+        if (control)
+            QTest::mouseClick(control, Qt::LeftButton);
+        else
+            QTest::keyClick(Form_->ComboBox1, leave == "Tab" ? Qt::Key_Tab : Qt::Key_Return);
+    });
+    if (control) QTRY_COMPARE(QApplication::focusWidget(), control); // the field was left
+    QCOMPARE(Form_->ComboBox1->currentIndex(), index);
+    QCOMPARE(Form_->ComboBox1->lineEdit()->text(), text);
+    QCOMPARE(Form_->Edit1->text() + " " + Form_->Edit2->text(), A + " " + B);
+
+    // What the commands were given: the values shown, and the preset number
+    // of the item that stayed selected (0 for none).
+    const QString values = "A=" + A + " B=" + B;
+    if (leave == "Button2") {
+        QCOMPARE(boxes.size(), std::size_t{1});
+        QCOMPARE(boxes[0].Text, Success);
+        const QString file = QString("Fendru_H_%1_Instance_%2_%3.txt").arg(index + 1).arg(A, B);
+        QVERIFY2(Files_->Exists(InstanceFile(qPrintable(file))), qPrintable(file));
+    } else if (leave == "Button1" || leave == "Button3") {
+        QCOMPARE(boxes.size(), std::size_t{0});
+        QVERIFY(Files_->ReadFile("tmp/genere.plt").find(values.toStdString()) != std::string::npos);
+    } else {
+        QCOMPARE(boxes.size(), std::size_t{0});
+        QVERIFY(!Files_->Exists("tmp/genere.plt"));
+    }
+}
+
 void TestForm1::GenerationShowsTheSimpleMessage_data() {
     QTest::addColumn<QString>("press"); // how Button2 is pressed
     QTest::addColumn<int>("close");     // the key that closes the box
@@ -430,10 +564,19 @@ void TestForm1::FailuresReachTheFailureBox() {
     QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
 }
 
+void TestForm1::BIsConvertedBeforeA_data() {
+    QTest::addColumn<QString>("button");
+    QTest::newRow("instance plot") << "Button1";
+    QTest::newRow("generation") << "Button2";
+    QTest::newRow("solution plot") << "Button3";
+}
+
 void TestForm1::BIsConvertedBeforeA() {
+    QFETCH(QString, button);
+    // Both texts bad: the failure reported is B's.
     Form_->Edit1->setText("x");
     Form_->Edit2->setText(" 12 ");
-    const auto boxes = CloseBoxesDuring([&] { Press(Form_->Button3); });
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->findChild<QPushButton*>(button)); });
     QCOMPARE(boxes.size(), std::size_t{1});
     QCOMPARE(boxes[0].Text, QString::fromUtf8("' 12 ' n'est pas une valeur entière correcte."));
     QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
@@ -491,10 +634,10 @@ void TestForm1::WindowGoesOnAfterAFailure() {
 }
 
 void TestForm1::LocaleChangeRereadsTheSettings() {
-    if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
-        QSKIP("locale sources missing (Debian package locales)");
     testing::TTempFolder locales;
-    if (CompileLocale(locales.Path(), "fr_FR.UTF-8").empty()) QSKIP("localedef failed");
+    if (const std::string missing = testing::CompileLocale(locales.Path(), "fr_FR.UTF-8");
+        !missing.empty())
+        QSKIP(missing.c_str());
     QCOMPARE(Host_->RegionalSettings().DecimalSeparator, '.');
 
     setenv("LOCPATH", locales.Path().c_str(), 1);
@@ -506,6 +649,56 @@ void TestForm1::LocaleChangeRereadsTheSettings() {
     unsetenv("LC_ALL");
     unsetenv("LOCPATH");
     QCOMPARE(separator, ',');
+}
+
+void TestForm1::RuntimeFolderOnlyWhenPrivate_data() {
+    QTest::addColumn<QString>("before"); // what is there already
+    QTest::addColumn<bool>("given");     // whether XDG_RUNTIME_DIR is then set to it
+    QTest::newRow("nothing") << "" << true;
+    QTest::newRow("a private folder") << "0700" << true;
+    QTest::newRow("a folder open to others") << "0755" << false;
+    QTest::newRow("a link to a private folder") << "link" << false;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void TestForm1::RuntimeFolderOnlyWhenPrivate() {
+    QFETCH(QString, before);
+    QFETCH(bool, given);
+    namespace fs = std::filesystem;
+    testing::TTempFolder temporary;
+    const std::string folder = temporary.Path() + "runtime-" + getpwuid(geteuid())->pw_name;
+    if (before == "0700" || before == "0755") {
+        fs::create_directory(folder);
+        fs::permissions(folder, before == "0700"
+                                    ? fs::perms::owner_all
+                                    : fs::perms::owner_all | fs::perms::group_read |
+                                          fs::perms::group_exec | fs::perms::others_read |
+                                          fs::perms::others_exec);
+    } else if (before == "link") {
+        fs::create_directory(temporary.Path() + "elsewhere");
+        fs::permissions(temporary.Path() + "elsewhere", fs::perms::owner_all);
+        fs::create_directory_symlink(temporary.Path() + "elsewhere", folder);
+    } else if (before == "file") {
+        std::ofstream(folder) << "";
+    }
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR"), savedTemporary = qgetenv("TMPDIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", QByteArray::fromStdString(temporary.Path()));
+    ProvideRuntimeFolder();
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    const bool quiet = runtime == QByteArray::fromStdString(folder);
+    const auto perms = fs::symlink_status(folder).permissions();
+    // A runtime folder that is given stays as it is.
+    qputenv("XDG_RUNTIME_DIR", "/given");
+    ProvideRuntimeFolder();
+    const QByteArray kept = qgetenv("XDG_RUNTIME_DIR");
+    savedRuntime.isNull() ? qunsetenv("XDG_RUNTIME_DIR") : qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    savedTemporary.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", savedTemporary);
+
+    QCOMPARE(quiet, given);
+    if (!given) QVERIFY(runtime.isEmpty());
+    if (given) QCOMPARE(perms, fs::perms::owner_all);
+    QCOMPARE(kept, QByteArray("/given"));
 }
 
 void TestForm1::ApplicationTitleFromTheExecutable_data() {

@@ -1,6 +1,7 @@
 // wgnuplot: the translation of the plot script for gnuplot 5, and the
 // program around it (gnuplot found on PATH, the script fed to it).
 #include "frontend/scripttranslation.h"
+#include "plot/plotcommands.h"
 #include "plot/plotscript.h"
 #include "support/programs.h"
 #include "support/test_host.h"
@@ -10,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sys/stat.h>
 
 using namespace geninst;
 using namespace geninst::frontend;
+using geninst::testing::CompileLocale;
 using geninst::testing::RunProgram;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
@@ -164,51 +167,133 @@ std::string ReadBytes(const std::string& path) {
 }
 
 // A stand-in for gnuplot that records what it is given, in the folder where
-// it lies; it answers the terminal question like a gnuplot with qt and x11.
-void InstallFakeGnuplot(const std::string& folder) {
+// it lies; it answers the terminal question with `terminals`.
+void InstallFakeGnuplot(const std::string& folder, const std::string& terminals) {
     const std::string path = folder + "gnuplot";
-    std::ofstream(path)
-        << "#!/bin/sh\n"
-           "cd \""
-        << folder
-        << "\"\n"
-           "/bin/cat > input\n"
-           "if /bin/grep -q GPVAL_TERMINALS input; then echo ' dumb qt x11 '; exit 0; fi\n"
-           "/bin/mv input stdin\n"
-           "echo \"$*\" > args\n"
-           "exit 3\n";
+    std::ofstream(path) << "#!/bin/sh\n"
+                           "cd \""
+                        << folder
+                        << "\"\n"
+                           "/bin/cat > input\n"
+                           "if /bin/grep -q GPVAL_TERMINALS input; then echo ' "
+                        << terminals
+                        << " '; exit 0; fi\n"
+                           "/bin/mv input stdin\n"
+                           "echo \"$*\" > args\n"
+                           "echo \"$QT_QPA_PLATFORM\" > platform\n"
+                           "exit 3\n";
     chmod(path.c_str(), 0755);
+}
+
+std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+}
+
+struct TFed {
+    int Exit = -1;
+    std::string Script;   // on its standard input
+    std::string Options;  // its command line
+    std::string Platform; // QT_QPA_PLATFORM as it got it
+};
+
+// The front end run on the script in `host`'s tmp folder, with a fake gnuplot
+// that has `terminals`.
+TFed RunOnFakeGnuplot(const TTestHost& host, const std::string& terminals,
+                      const std::vector<std::string>& environment) {
+    TTempFolder bin;
+    InstallFakeGnuplot(bin.Path(), terminals);
+    std::vector<std::string> changes{"PATH=" + bin.Path(), "QT_QPA_PLATFORM", "LC_ALL=C"};
+    changes.insert(changes.end(), environment.begin(), environment.end());
+    const auto result = RunProgram({GENINST_FRONTEND, "genere.plt"}, host.PathOf("tmp"), changes);
+    return {result.Exit, ReadBytes(bin.Path() + "stdin"), FirstLine(bin.Path() + "args"),
+            FirstLine(bin.Path() + "platform")};
 }
 
 } // namespace
 
 TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotAndLeavesTheFile) {
     TTestHost host;
-    TTempFolder bin;
-    InstallFakeGnuplot(bin.Path());
     WritePlotScript(TPlotVariant::Instance, "t", host.PathOf("tmp/"));
     host.WriteFile("tmp/Data.dat", "0 0 ");
     const std::string script = host.ReadFile("tmp/genere.plt");
     struct stat before {};
     stat(host.PathOf("tmp/genere.plt").c_str(), &before);
 
-    for (const std::string display : {"DISPLAY", "DISPLAY=:42"}) {
-        const auto result = RunProgram({GENINST_FRONTEND, "genere.plt"}, host.PathOf("tmp"),
-                                       {"PATH=" + bin.Path(), display});
-        EXPECT_EQ(result.Exit, 3) << "gnuplot's own exit status";
-        const std::string fed = ReadBytes(bin.Path() + "stdin");
-        const bool screen = display != "DISPLAY";
-        EXPECT_EQ(fed, TranslateScript(script, {screen ? "qt" : "", DataDatOnly}));
+    const struct {
+        const char* Name;
+        std::vector<std::string> Environment;
+        std::string Terminals; // those of the installed gnuplot
+        std::string Screen;    // the terminal it is given for "windows"
+        std::string Platform;  // QT_QPA_PLATFORM as gnuplot gets it
+    } cases[] = {
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY"}, "dumb qt x11", "", ""},
+        {"X", {"DISPLAY=:42", "WAYLAND_DISPLAY"}, "dumb qt x11", "qt", ""},
+        {"X without qt", {"DISPLAY=:42"}, "dumb x11", "x11", ""},
+        {"X and Wayland", {"DISPLAY=:42", "WAYLAND_DISPLAY=wayland-0"}, "qt x11", "qt", ""},
+        // Only gnuplot's qt window goes to Wayland, and on Qt's Wayland
+        // platform unless the user chose one.
+        {"Wayland alone", {"DISPLAY", "WAYLAND_DISPLAY=wayland-0"}, "dumb qt x11", "qt", "wayland"},
+        {"Wayland, the user's platform",
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=xcb"},
+         "qt",
+         "qt",
+         "xcb"},
+        {"Wayland without qt",
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0"},
+         "dumb wxt x11",
+         "",
+         "wayland"},
+    };
+    for (const auto& c : cases) {
+        const TFed fed = RunOnFakeGnuplot(host, c.Terminals, c.Environment);
+        EXPECT_EQ(fed.Exit, 3) << c.Name << ": gnuplot's own exit status";
+        EXPECT_EQ(fed.Script, TranslateScript(script, {c.Screen, DataDatOnly})) << c.Name;
+        EXPECT_EQ(fed.Options, c.Screen.empty() ? "" : "-persist")
+            << c.Name << ": the window stays after gnuplot ends";
+        EXPECT_EQ(fed.Platform, c.Platform) << c.Name;
         EXPECT_EQ(host.ReadFile("tmp/genere.plt"), script);
-        std::ifstream args(bin.Path() + "args");
-        std::string line;
-        std::getline(args, line);
-        EXPECT_EQ(line, screen ? "-persist" : "") << "the window stays after gnuplot ends";
     }
     struct stat after {};
     stat(host.PathOf("tmp/genere.plt").c_str(), &after);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}
+
+TEST(FrontEnd, ReadsTheDecimalCommaWhereTheLocaleHasOne) {
+    TTempFolder locales;
+    for (const char* locale : {"fr_FR.UTF-8", "de_DE.UTF-8"})
+        if (const std::string missing = CompileLocale(locales.Path(), locale); !missing.empty())
+            GTEST_SKIP() << missing;
+    TTestHost host;
+    WritePlotScript(TPlotVariant::Instance, "t", host.PathOf("tmp/"));
+    host.WriteFile("tmp/Data.dat", "0 0 ");
+    const std::string script = host.ReadFile("tmp/genere.plt");
+    const struct {
+        std::vector<std::string> Environment;
+        bool Comma;
+    } cases[] = {
+        {{"LC_ALL=fr_FR.UTF-8"}, true},
+        {{"LANG=de_DE.UTF-8"}, true},
+        {{"LANG=C", "LC_NUMERIC=fr_FR.UTF-8"}, true},
+        {{"LC_NUMERIC=C", "LANG=fr_FR.UTF-8"}, false},
+        {{"LC_ALL=C", "LC_NUMERIC=fr_FR.UTF-8"}, false},
+        {{"LC_ALL=C.UTF-8"}, false},
+        {{"LC_ALL=xx_XX.UTF-8"}, false}, // no such locale: the point
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> environment{"LOCPATH=" + locales.Path(), "LC_ALL", "LC_NUMERIC",
+                                             "LANG"};
+        environment.insert(environment.end(), c.Environment.begin(), c.Environment.end());
+        const TFed fed = RunOnFakeGnuplot(host, "dumb", environment);
+        TTranslationContext context{"", DataDatOnly};
+        context.RegionalDecimalSign = c.Comma;
+        EXPECT_EQ(fed.Script, TranslateScript(script, context)) << c.Environment.back();
+        EXPECT_EQ(fed.Script.starts_with("set decimalsign locale\n"), c.Comma);
+    }
+    EXPECT_EQ(host.ReadFile("tmp/genere.plt"), script);
 }
 
 TEST(FrontEnd, MissingGnuplotOrScriptIsSaidOnStandardError) {
@@ -229,4 +314,50 @@ TEST(FrontEnd, MissingGnuplotOrScriptIsSaidOnStandardError) {
     const auto usage = RunProgram({GENINST_FRONTEND}, host.PathOf("tmp"));
     EXPECT_EQ(usage.Exit, 2);
     EXPECT_NE(usage.Err.find("Usage: wgnuplot SCRIPT"), std::string::npos);
+}
+
+TEST(FrontEnd, PicturesUnderADecimalCommaEqualThoseUnderAPoint) {
+    if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is missing";
+    TTempFolder locales;
+    const std::vector<std::string> comma{"fr_FR.UTF-8", "de_DE.UTF-8"};
+    for (const std::string& locale : comma)
+        if (const std::string missing = CompileLocale(locales.Path(), locale); !missing.empty())
+            GTEST_SKIP() << missing;
+
+    // Each plot command as under each locale, then the front end on the real
+    // gnuplot; it returns when gnuplot has written the pictures.
+    std::map<std::string, std::string> pictures; // locale and variant: the pictures' bytes
+    for (const std::string& locale : {std::string("C"), comma[0], comma[1]}) {
+        for (const bool instance : {true, false}) {
+            TTestHost host;
+            host.Settings.DecimalSeparator = locale == "C" ? '.' : ',';
+            host.WriteFile("Solution/Solution.txt", "0.5 0.25\r\n120.75 -80.5\r\n-33.3 250.9\r\n");
+            if (instance)
+                ShowInstance(host, 40, 6);
+            else
+                ShowSolution(host, 40, 6);
+            const std::string data = host.ReadFile("tmp/Data.dat");
+            // The data as written under the locale: its separator, and only it.
+            const bool point = locale == "C";
+            EXPECT_EQ(data.find(point ? ',' : '.'), std::string::npos) << data;
+            EXPECT_NE(data.find(point ? '.' : ','), std::string::npos) << data;
+            const auto run = RunProgram({GENINST_FRONTEND, "genere.plt"}, host.PathOf("tmp"),
+                                        {"DISPLAY", "WAYLAND_DISPLAY", "LC_NUMERIC", "LANG",
+                                         "LOCPATH=" + locales.Path(), "LC_ALL=" + locale});
+            EXPECT_EQ(run.Exit, 0) << locale << ": " << run.Err;
+            const std::string name = instance ? "tmp/courbe" : "tmp/Solution";
+            for (const char* format : {".png", ".gif", ".emf"}) {
+                const std::string bytes = host.ReadFile(name + format);
+                EXPECT_GT(bytes.size(), 1000u) << locale << " " << name << format;
+                pictures[locale + " " + name + format] = bytes;
+            }
+        }
+    }
+    for (const std::string& locale : comma)
+        for (const char* name : {"tmp/courbe", "tmp/Solution"})
+            for (const char* format : {".png", ".gif", ".emf"}) {
+                const std::string picture = std::string(name) + format;
+                EXPECT_TRUE(pictures[locale + " " + picture] == pictures["C " + picture])
+                    << picture << " under " << locale << " differs from the one under C";
+            }
 }

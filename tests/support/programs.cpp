@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <thread>
@@ -65,6 +66,19 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
     result.Out = Slurp(out);
     result.Err = Slurp(err);
     return result;
+}
+
+std::string CompileLocale(const std::string& folder, const std::string& name) {
+    const std::string language = name.substr(0, name.find('.'));
+    const std::string charset =
+        name.find('.') == std::string::npos ? "UTF-8" : name.substr(name.find('.') + 1);
+    if (!std::filesystem::exists("/usr/share/i18n/locales/" + language))
+        return "the locale sources of " + language + " are missing (Debian package locales)";
+    const TProgramResult made =
+        RunProgram({"/usr/bin/localedef", "-i", language, "-f", charset, folder + name}, "/");
+    if (!std::filesystem::exists(folder + name + "/LC_NUMERIC"))
+        return "localedef could not make " + name + ": " + made.Err;
+    return {};
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {

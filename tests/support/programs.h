@@ -33,6 +33,11 @@ struct TProgramResult {
 TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
                           const std::vector<std::string>& setEnvironment = {});
 
+// Compiles the locale `name` (such as "fr_FR.UTF-8") into `folder`, for
+// LOCPATH, so that no locale needs to be generated on the machine. Returns
+// why it could not; empty when it did.
+std::string CompileLocale(const std::string& folder, const std::string& name);
+
 // Polls until `done` holds or `limit` has passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(30));
