@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -153,6 +154,51 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     while (got < 0 && errno == EINTR);
     close(report[0]);
     return got == 0; // the pipe closed on a successful exec
+}
+
+TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder) {
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    TProgramRun run;
+    // The child reports a failed chdir or exec through the pipe, which a
+    // successful exec closes.
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        run.Failure = std::strerror(errno);
+        return run;
+    }
+    const pid_t child = fork();
+    if (child < 0) {
+        run.Failure = std::strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return run;
+    }
+    if (child == 0) {
+        if (chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
+        const int error = errno;
+        ssize_t ignored = write(report[1], &error, sizeof error);
+        (void)ignored;
+        _exit(127);
+    }
+    close(report[1]);
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report[0], &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    close(report[0]);
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (got > 0) {
+        run.Failure = std::strerror(error);
+        return run;
+    }
+    run.Started = true;
+    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 TPosixHost::TPosixHost(std::string programFolder)
