@@ -1,6 +1,7 @@
 #include "cli/app.h"
 
 #include "cli/command.h"
+#include "cli/failurereport.h"
 #include "textfiles/failures.h"
 
 #include <cstdio>
@@ -112,7 +113,7 @@ int Run(int argc, char** argv) {
         } catch (const TUsageError& error) {
             return WrongUsageOf(app, error.Text);
         } catch (const TFailure& failure) {
-            std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());
+            ReportFailure(failure, stderr);
             return Failed;
         }
     }

@@ -307,8 +307,19 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
         const auto result =
             RunProgram({GENINST_CLI, "--folder", folder, command, "H1"}, folder, {"DISPLAY"});
         EXPECT_EQ(result.Exit, 1);
-        EXPECT_EQ(result.Err, "Caractère interdit dans le chemin du dossier tmp.\n");
+        EXPECT_EQ(result.Err, "geninst-cli: " + folder +
+                                  "tmp/: the program folder's path holds a backquote, a double "
+                                  "quote or a control character, which the plot script cannot "
+                                  "take: move or rename the folder\n"
+                                  "Caractère interdit dans le chemin du dossier tmp.\n");
         EXPECT_TRUE(fs::is_empty(folder + "tmp"));
     }
     EXPECT_FALSE(fs::exists(folder + "pwned"));
+    // The point set is checked before the folder.
+    const auto result =
+        RunProgram({GENINST_CLI, "--folder", folder, "instance", "--a", "30", "--b", "20"}, folder,
+                   {"DISPLAY"});
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_TRUE(result.Err.ends_with("\nInstance hors limites : A=30 B=20 (au plus 500 points)\n"))
+        << result.Err;
 }
