@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using geninst::testing::TTempFolder;
@@ -320,4 +321,29 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
         if (c.PointLines == 200 && c.Arguments.size() > 2)
             EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
     }
+}
+
+TEST(CommandLine, InstanceFileCarriesTodaysDateFromTheClock) {
+    // The C locale writes month/day/year, each without a leading zero.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+               (local.tm_year % 100 < 10 ? "0" : "") + std::to_string(local.tm_year % 100);
+    };
+    TTestHost host;
+    host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
+    const std::string before = today();
+    const Result r = geninst::testing::RunProgram(
+        {GENINST_CLI, "--folder", host.ProgramFolder(), "generate", "H1"}, "/",
+        {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG=C"});
+    const std::string after = today();
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    const std::string text = host.ReadFile("Data/Fendru_H_1_Instance_20_10.txt");
+    const std::size_t start = text.find("\r\n") + 2;
+    const std::string line2 = text.substr(start, text.find("\r\n", start) - start);
+    EXPECT_TRUE(line2 == "//--- Date generation : " + before ||
+                line2 == "//--- Date generation : " + after)
+        << line2 << " is not " << before;
 }
