@@ -1,6 +1,7 @@
 #include "cli/app.h"
 
 #include "cli/command.h"
+#include "cli/failurereport.h"
 #include "platform/posix_programfolder.h"
 #include "textfiles/failures.h"
 
@@ -113,7 +114,7 @@ int Run(int argc, char** argv) {
         } catch (const TUsageError& error) {
             return WrongUsageOf(app, error.Text);
         } catch (const TFailure& failure) {
-            std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());
+            ReportFailure(failure, stderr);
             return Failed;
         }
     }

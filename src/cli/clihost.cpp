@@ -1,8 +1,39 @@
 #include "cli/clihost.h"
 
+#include "platform/programstart.h"
+
 #include <cstdio>
 
 namespace geninst::cli {
+
+namespace {
+
+// The exit status with which the front end says that it found no gnuplot
+// to run.
+constexpr int GnuplotMissing = 127;
+
+std::string NotStarted(const std::string& program, const std::string& reason) {
+    return "the gnuplot front end " + program + " could not be started" +
+           (reason.empty() ? "" : " (" + reason + ")") +
+           "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
+           "program folder that the build lays out, or give --folder one that has it";
+}
+
+std::string Ended(const std::string& program, const std::string& workingFolder, int status) {
+    if (status == GnuplotMissing)
+        return program + " found no gnuplot to run (exit status 127), so no picture was written: "
+                         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-nox, or "
+                         "gnuplot-qt for the screen plot)";
+    if (status > 128)
+        return program + " was ended by signal " + std::to_string(status - 128) +
+               ", so the pictures in " + workingFolder + " may be missing or incomplete";
+    return "gnuplot failed on " + workingFolder + "genere.plt (" + program + " exit status " +
+           std::to_string(status) +
+           "; gnuplot's messages are above), so the pictures may be missing or incomplete: "
+           "check the gnuplot installation";
+}
+
+} // namespace
 
 void TCommandLineHost::ShowMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
@@ -11,9 +42,17 @@ void TCommandLineHost::ShowMessage(const std::string& text) {
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,
                                     const std::string& workingFolder) {
     StartProblem_.clear();
-    const bool started = TPosixHost::StartProgram(program, parameter, workingFolder);
-    if (!started) StartProblem_ = "could not start " + program;
-    return started;
+    if (!Wait_) {
+        const bool started = StartDetached(program, parameter, workingFolder);
+        if (!started) StartProblem_ = NotStarted(program, "");
+        return started;
+    }
+    const TProgramRun run = RunAndWait(program, parameter, workingFolder);
+    if (!run.Started)
+        StartProblem_ = NotStarted(program, run.Failure);
+    else if (run.ExitStatus != 0)
+        StartProblem_ = Ended(program, workingFolder, run.ExitStatus);
+    return run.Started;
 }
 
 } // namespace geninst::cli

@@ -1,5 +1,6 @@
 // The host of geninst-cli: a process on this system whose messages go to
-// standard error, one a line.
+// standard error, one a line, and which by default runs gnuplot's front end
+// to its end, so that the pictures are there when a plot command returns.
 #pragma once
 
 #include "platform/posix_host.h"
@@ -16,11 +17,14 @@ public:
     bool StartProgram(const std::string& program, const std::string& parameter,
                       const std::string& workingFolder) override;
 
+    // false: programs are started detached, as the window starts them.
+    void WaitForPrograms(bool wait) { Wait_ = wait; }
     // What went wrong with the program last started, said for the user:
-    // empty when it went well.
+    // what happened and what to do. Empty when it went well.
     const std::string& StartProblem() const { return StartProblem_; }
 
 private:
+    bool Wait_ = true;
     std::string StartProblem_;
 };
 

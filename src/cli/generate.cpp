@@ -2,12 +2,44 @@
 
 #include "cli/instancechoice.h"
 #include "instance/instancefile.h"
+#include "textfiles/textfile.h"
 
 #include <cstdio>
 
 namespace geninst::cli {
 
 namespace {
+
+// The point count of an instance file's header line, its sixth line.
+int32_t PointCountOf(const std::string& instanceFile) {
+    TTextFile file;
+    file.OpenForReading(instanceFile);
+    for (int line = 1; line < 6; ++line)
+        file.SkipLine();
+    const int32_t count = file.ReadInteger();
+    file.Close();
+    return count;
+}
+
+// The file has as many point lines as the data line's point count says,
+// whatever A and B are; the user hears when that is not the instance's.
+void WarnOfPointCount(const TInstanceChoice& choice, int32_t pointCount) {
+    const int64_t points = int64_t{choice.A} * choice.B;
+    if (pointCount == points) return;
+    std::string lines;
+    if (pointCount <= 0)
+        lines = "no point lines";
+    else if (pointCount < points)
+        lines = std::to_string(pointCount) + " point lines, the first " +
+                std::to_string(pointCount) + " of its points";
+    else
+        lines = std::to_string(pointCount) + " point lines, of which the last " +
+                std::to_string(pointCount - points) + ", past the instance, are \"0 0 0\"";
+    std::fprintf(stderr,
+                 "warning: the data line gives %d points, the instance A=%d B=%d has %lld: the "
+                 "file has %s\n",
+                 pointCount, choice.A, choice.B, static_cast<long long>(points), lines.c_str());
+}
 
 class TGenerateCommand : public TCommand {
 public:
@@ -16,7 +48,9 @@ public:
     int Run(TCommandLineHost& host) override {
         const TInstanceChoice choice = Instance_.Choice();
         GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
-        std::printf("%s\n", InstanceFilePath(host, choice.A, choice.B, choice.Preset).c_str());
+        const std::string path = InstanceFilePath(host, choice.A, choice.B, choice.Preset);
+        WarnOfPointCount(choice, PointCountOf(path));
+        std::printf("%s\n", path.c_str());
         return Done;
     }
 

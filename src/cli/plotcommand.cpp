@@ -6,13 +6,20 @@ namespace geninst::cli {
 
 void TPlotCommand::Define(CLI::App& command) {
     Instance_.Define(command, false);
+    command.add_flag("--no-wait", NoWait_,
+                     "return once gnuplot's front end has started, before the pictures are "
+                     "written (by default the command returns when they are complete)");
 }
 
 int TPlotCommand::Run(TCommandLineHost& host) {
     const TInstanceChoice choice = Instance_.Choice();
+    host.WaitForPrograms(!NoWait_);
     Show(host, choice.A, choice.B);
-    if (!host.StartProblem().empty())
+    // "Data.dat" and "genere.plt" are complete and stay.
+    if (!host.StartProblem().empty()) {
         std::fprintf(stderr, "geninst-cli: %s\n", host.StartProblem().c_str());
+        return Failed;
+    }
     for (const char* extension : {"emf", "png", "gif"})
         std::printf("%stmp%c%s.%s\n", host.ProgramFolder().c_str(), PathSeparator, PictureName(),
                     extension);

@@ -19,6 +19,9 @@ protected:
     virtual const char* PictureName() const = 0;
 
     TInstanceArguments Instance_;
+
+private:
+    bool NoWait_ = false;
 };
 
 } // namespace geninst::cli

@@ -40,13 +40,18 @@ TSourceLine ReadSourceLine(const std::string& path, uint8_t preset) {
 
     TSourceLine line;
     line.PointCount = source.ReadInteger();
-    if (line.PointCount > MaxPoints)
+    if (line.PointCount > MaxPoints) {
+        TFailurePlace place = source.Place();
+        place.Token = IntegerText(line.PointCount);
         throw TRangeError("Nombre de points trop grand : " + IntegerText(line.PointCount) +
-                          " (au plus 500)");
+                              " (au plus 500)",
+                          std::move(place));
+    }
     // The end of the line is tested only between two records.
     while (!source.AtEndOfLine() && !source.AtEndOfFile()) {
         if (line.RecordCount == MaxRecords)
-            throw TRangeError("Trop d'enregistrements sur la ligne de données (au plus 6)");
+            throw TRangeError("Trop d'enregistrements sur la ligne de données (au plus 6)",
+                              source.Place());
         TSourceRecord& record = line.Records[line.RecordCount++];
         record.FirstInt = source.ReadInteger();
         record.SecondInt = source.ReadInteger();

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <langinfo.h>
@@ -117,6 +118,39 @@ TRegionalSettings ReadRegionalSettings() {
     return settings;
 }
 
+namespace {
+
+// In a child that could not start the program: sends errno to the parent
+// through the report pipe and ends. Only async-signal-safe calls.
+[[noreturn]] void ReportStartFailure(int report) {
+    const int error = errno;
+    ssize_t ignored = write(report, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// The errno that the child sent, or 0 when the pipe closed on a successful
+// exec. Closes the pipe.
+int StartFailure(int report) {
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report, &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) error = errno;
+    close(report);
+    return got == 0 ? 0 : error;
+}
+
+int Reap(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
 bool StartDetached(const std::string& program, const std::string& parameter,
                    const std::string& workingFolder) {
     // Everything the children need is ready before fork: between fork and
@@ -137,22 +171,45 @@ bool StartDetached(const std::string& program, const std::string& parameter,
         const pid_t grandchild = fork();
         if (grandchild > 0) _exit(0);
         if (grandchild == 0 && chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
-        const int error = errno;
-        ssize_t ignored = write(report[1], &error, sizeof error);
-        (void)ignored;
-        _exit(127);
+        ReportStartFailure(report[1]);
     }
     close(report[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    Reap(child);
+    return StartFailure(report[0]) == 0;
+}
+
+TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder) {
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    TProgramRun run;
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) {
+        run.Failure = std::strerror(errno);
+        return run;
     }
-    int error = 0;
-    ssize_t got;
-    do
-        got = read(report[0], &error, sizeof error);
-    while (got < 0 && errno == EINTR);
-    close(report[0]);
-    return got == 0; // the pipe closed on a successful exec
+    const pid_t child = fork();
+    if (child < 0) {
+        run.Failure = std::strerror(errno);
+        close(report[0]);
+        close(report[1]);
+        return run;
+    }
+    if (child == 0) {
+        if (chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
+        ReportStartFailure(report[1]);
+    }
+    close(report[1]);
+    // The pipe closes at the exec, long before the program ends.
+    const int failure = StartFailure(report[0]);
+    const int status = Reap(child);
+    if (failure != 0) {
+        run.Failure = std::strerror(failure);
+        return run;
+    }
+    run.Started = true;
+    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
 }
 
 TPosixHost::TPosixHost(std::string programFolder)

@@ -36,7 +36,7 @@ TPlotPaths PlotPaths(const THost& host) {
     paths.TmpFolder = WithForwardSlashes(host.ProgramFolder() + "tmp" + PathSeparator);
     paths.GnuplotFolder = WithForwardSlashes(host.ProgramFolder() + "gnuplot" + PathSeparator +
                                              "bin" + PathSeparator);
-    if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError();
+    if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError({paths.TmpFolder, 0, {}});
     return paths;
 }
 

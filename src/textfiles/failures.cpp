@@ -23,12 +23,14 @@ std::string IOErrorMessage(int32_t code) {
     }
 }
 
-TIOError::TIOError(int32_t code) : TFailure(IOErrorMessage(code)), Code(code) {}
+TIOError::TIOError(int32_t code, TFailurePlace place)
+    : TFailure(IOErrorMessage(code), std::move(place)), Code(code) {}
 
 TConversionError::TConversionError(const std::string& text)
     : TFailure("'" + text + "' n'est pas une valeur entière correcte") {}
 
-TOverflowError::TOverflowError() : TFailure("Débordement en virgule flottante") {}
+TOverflowError::TOverflowError(TFailurePlace place)
+    : TFailure("Débordement en virgule flottante", std::move(place)) {}
 
 std::string FailureBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';

@@ -8,18 +8,29 @@
 
 namespace geninst {
 
+// What a failure concerns, as far as it is known: the file or folder, and for
+// a failure while reading a text file the line and the token.
+struct TFailurePlace {
+    std::string Path;
+    int64_t Line = 0; // counted from 1; 0 when not known
+    std::string Token;
+};
+
 class TFailure : public std::exception {
 public:
-    explicit TFailure(std::string message) : Message(std::move(message)) {}
+    explicit TFailure(std::string message, TFailurePlace place = {})
+        : Message(std::move(message)), Place(std::move(place)) {}
     const char* what() const noexcept override { return Message.c_str(); }
 
+    // What the failure box shows; the place is not part of it.
     std::string Message;
+    TFailurePlace Place;
 };
 
 // A failed file operation or a number token that breaks its syntax.
 class TIOError : public TFailure {
 public:
-    explicit TIOError(int32_t code);
+    explicit TIOError(int32_t code, TFailurePlace place = {});
 
     int32_t Code;
 };
@@ -33,7 +44,7 @@ public:
 // A real token beyond the range of a double.
 class TOverflowError : public TFailure {
 public:
-    TOverflowError();
+    explicit TOverflowError(TFailurePlace place = {});
 };
 
 // Input outside the fixed tables of the data model (points, records).
@@ -46,7 +57,8 @@ public:
 // (a backquote, a double quote or a control character).
 class TUnsafePathError : public TFailure {
 public:
-    TUnsafePathError() : TFailure("Caractère interdit dans le chemin du dossier tmp") {}
+    explicit TUnsafePathError(TFailurePlace place = {})
+        : TFailure("Caractère interdit dans le chemin du dossier tmp", std::move(place)) {}
 };
 
 // The message that belongs to an I/O error code.

@@ -21,10 +21,6 @@ bool IsTokenByte(char c) {
     return static_cast<unsigned char>(c) > ' ';
 }
 
-void Check(int32_t code) {
-    if (code != 0) throw TIOError(code);
-}
-
 } // namespace
 
 TTextFile::TTextFile() : Buffer_(new char[BufferSize]) {}
@@ -64,8 +60,43 @@ void TTextFile::OpenForWriting(const std::string& path) {
 
 void TTextFile::RequireState(TState state) const {
     if (State_ == state) return;
-    if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen);
-    throw TIOError(state == TState::Reading ? io_code::NotOpenForInput : io_code::NotOpenForOutput);
+    if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen, {Path_, 0, {}});
+    throw TIOError(state == TState::Reading ? io_code::NotOpenForInput : io_code::NotOpenForOutput,
+                   {Path_, 0, {}});
+}
+
+void TTextFile::Check(int32_t code) const {
+    if (code != 0) throw TIOError(code, {Path_, 0, {}});
+}
+
+int64_t TTextFile::LineAt(uint64_t offset) const {
+    // Counted only when a failure asks for it, from a reading of its own,
+    // so that the reading loops carry no count.
+    platform::TFileHandle file = platform::NoFile;
+    if (platform::OpenFileForReading(Path_, file) != 0) return 0;
+    char buffer[16 * 1024];
+    int64_t line = 1;
+    for (uint64_t left = offset; left > 0;) {
+        std::size_t read = 0;
+        const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(left, sizeof buffer));
+        if (platform::ReadFile(file, buffer, want, read) != 0 || read == 0) {
+            line = 0;
+            break;
+        }
+        line += std::count(buffer, buffer + read, LF);
+        left -= read;
+    }
+    platform::CloseFile(file);
+    return line;
+}
+
+TFailurePlace TTextFile::Place() const {
+    return {Path_, State_ == TState::Reading ? LineAt(ReadPosition()) : 0, {}};
+}
+
+TFailurePlace TTextFile::PlaceOfToken(std::string_view token) const {
+    // The token has just been taken: it ends at the read position.
+    return {Path_, LineAt(ReadPosition() - token.size()), std::string(token)};
 }
 
 std::size_t TTextFile::Fill(std::size_t count) {
@@ -130,7 +161,7 @@ int32_t TTextFile::ReadInteger() {
         TakeToken(TokenAhead(MaxIntegerTokenLength), MaxIntegerTokenLength);
     int32_t value = 0;
     if (!token.empty() && ParseIntegerToken(token, value) != TTokenResult::Ok)
-        throw TIOError(io_code::InvalidNumber);
+        throw TIOError(io_code::InvalidNumber, PlaceOfToken(token));
     return value;
 }
 
@@ -151,11 +182,11 @@ double TTextFile::ReadReal() {
     case TTokenResult::Ok:
         return value;
     case TTokenResult::Overflow:
-        throw TOverflowError();
+        throw TOverflowError(PlaceOfToken(token));
     case TTokenResult::Invalid:
         break;
     }
-    throw TIOError(io_code::InvalidNumber);
+    throw TIOError(io_code::InvalidNumber, PlaceOfToken(token));
 }
 
 std::string TTextFile::ReadLine() {
@@ -226,7 +257,7 @@ void TTextFile::Flush() {
 }
 
 void TTextFile::Close() {
-    if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen);
+    if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen, {Path_, 0, {}});
     const TState state = State_;
     State_ = TState::Closed;
     const platform::TFileHandle file = std::exchange(File_, platform::NoFile);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/file.h"
+#include "textfiles/failures.h"
 
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     // While reading: the offset in the file of the next byte to be read.
     uint64_t ReadPosition() const { return Consumed_ + Begin_; }
     TState State() const { return State_; }
+    // What a failure found at the read position concerns: the path and,
+    // while reading, the line of the next byte.
+    TFailurePlace Place() const;
 
 private:
     // The fuzz build makes it small, so that short inputs cross many fills.
@@ -51,6 +55,13 @@ private:
     void Open(const std::string& path, TState state);
     void Release() noexcept; // closes without raising
     void RequireState(TState state) const;
+    // Raises the I/O error of a nonzero code, for this file.
+    void Check(int32_t code) const;
+    // The line, counted from 1, that the byte at `offset` lies on; 0 when the
+    // file cannot be read again.
+    int64_t LineAt(uint64_t offset) const;
+    // A token just taken that breaks its syntax.
+    TFailurePlace PlaceOfToken(std::string_view token) const;
     // Makes at least `count` unread bytes available, unless the file ends
     // first; returns how many are available.
     std::size_t Fill(std::size_t count);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 
 using geninst::testing::TTempFolder;
@@ -60,7 +61,9 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
     std::string twelve;
     for (int i = 0; i < 12; ++i)
         twelve += "error\n";
-    EXPECT_EQ(r.Err, twelve);
+    // Preset 7 reads past the file's data lines.
+    EXPECT_EQ(r.Err, twelve + "warning: the data line gives 0 points, the instance A=20 B=11 has "
+                              "220: the file has no point lines\n");
 
     // --folder=DIR, and the window's integer syntax for A and B.
     r = RunCli({"--folder=" + host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});
@@ -178,4 +181,169 @@ TEST(CommandLine, WithoutFolderUsesTheProgramFolder) {
     EXPECT_EQ(r.Exit, 0) << r.Err;
     const std::string folder = std::filesystem::path(GENINST_CLI).parent_path().string();
     EXPECT_EQ(r.Out, folder + "/Data/Fendru_H_3_Instance_28_10.txt\n");
+}
+
+TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
+    const std::string runOn = "a\r\nb\r\nc\r\n200 -50 40 750.25 3 \r\nH2 data\r\n";
+    std::string seven = "a\r\nb\r\nc\r\n1";
+    for (int i = 0; i < 6; ++i)
+        seven += " 1 2 3.5 4";
+    seven += " \r\n";
+    const struct {
+        const char* What;
+        std::string Source;   // Data/Data_From_Fendru.txt; none when empty
+        std::string Solution; // Solution/Solution.txt; none when empty
+        std::vector<std::string> Arguments;
+        std::string Where; // the line before the failure text; %f is the program folder
+        std::string Failure;
+    } cases[] = {
+        {"a decimal comma in the solution",
+         "",
+         "10 20\r\n1,5 2,5\r\n",
+         {"solution", "H1"},
+         "%fSolution/Solution.txt, line 2, at '1,5': a decimal comma: Solution.txt takes numbers "
+         "with a point as decimal separator (1.5, not 1,5)",
+         "Saisie numérique incorrecte."},
+        {"no number in the solution",
+         "",
+         "10 20\r\n\r\n30 forty\r\n",
+         {"solution", "H1"},
+         "%fSolution/Solution.txt, line 3, at 'forty': 'forty' is no number",
+         "Saisie numérique incorrecte."},
+        {"a number too large",
+         "",
+         "1e999 0\r\n",
+         {"solution", "H1"},
+         "%fSolution/Solution.txt, line 1, at '1e999': '1e999' is too large for a real number",
+         "Débordement en virgule flottante."},
+        {"no solution file",
+         "",
+         "",
+         {"solution", "H1"},
+         "%fSolution/Solution.txt: the file does not exist",
+         "Fichier introuvable."},
+        {"no source data file",
+         "",
+         "",
+         {"generate", "H1"},
+         "%fData/Data_From_Fendru.txt: the file does not exist",
+         "Fichier introuvable."},
+        {"a data line run on into the next",
+         runOn,
+         "",
+         {"generate", "H1"},
+         "%fData/Data_From_Fendru.txt, line 5, at 'H2': line 4 ends with a blank after its last "
+         "number, so the reading went on into line 5: remove the blank",
+         "Saisie numérique incorrecte."},
+        {"a seventh record after a blank",
+         seven,
+         "",
+         {"generate", "H1"},
+         "%fData/Data_From_Fendru.txt, line 4: the line ends with a blank after its last number, "
+         "so the reading looked for a further record: remove the blank",
+         "Trop d'enregistrements sur la ligne de données (au plus 6)"},
+        {"too many points",
+         "a\r\nb\r\nc\r\n501\r\n",
+         "",
+         {"generate", "H1"},
+         "%fData/Data_From_Fendru.txt, line 4, at '501'",
+         "Nombre de points trop grand : 501 (au plus 500)"},
+        {"too large an instance",
+         "",
+         "",
+         {"generate", "--a", "30", "--b", "20"},
+         "an instance has at most 500 points: A and B from 0 on, A x B at most 500",
+         "Instance hors limites : A=30 B=20 (au plus 500 points)"},
+    };
+    for (const auto& c : cases) {
+        TTestHost host;
+        if (!c.Source.empty()) host.WriteFile("Data/Data_From_Fendru.txt", c.Source);
+        if (!c.Solution.empty()) host.WriteFile("Solution/Solution.txt", c.Solution);
+        std::vector<std::string> arguments{"--folder", host.ProgramFolder()};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const Result r = RunCli(arguments);
+        std::string where = c.Where;
+        if (const std::size_t f = where.find("%f"); f != std::string::npos)
+            where.replace(f, 2, host.ProgramFolder());
+        EXPECT_EQ(r.Exit, 1) << c.What;
+        EXPECT_EQ(r.Err, "geninst-cli: " + where + "\n" + c.Failure + "\n") << c.What;
+        EXPECT_EQ(r.Out, "") << c.What;
+    }
+    // A folder that is not there is named as such.
+    TTestHost host;
+    const std::string typo = host.ProgramFolder() + "typo/";
+    const Result r = RunCli({"--folder", typo, "generate", "H1"});
+    EXPECT_EQ(r.Err, "geninst-cli: " + typo + "Data/Data_From_Fendru.txt: the folder " + typo +
+                         " does not exist (geninst-cli creates no folders; check --folder)\n"
+                         "Nom de fichier incorrect.\n");
+}
+
+TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
+    const std::string source = "a\r\nb\r\nc\r\n200 1 2 3.5 4\r\n100\r\n";
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string File;
+        std::size_t PointLines;
+        std::string Warning;
+    } cases[] = {
+        {{"generate", "H1"}, "Fendru_H_1_Instance_20_10.txt", 200, ""},
+        {{"generate", "--a", "7", "--b", "3"},
+         "Fendru_H_0_Instance_7_3.txt",
+         200,
+         "warning: the data line gives 200 points, the instance A=7 B=3 has 21: the file has 200 "
+         "point lines, of which the last 179, past the instance, are \"0 0 0\"\n"},
+        {{"generate", "--a", "20", "--b", "10", "--preset", "2"},
+         "Fendru_H_2_Instance_20_10.txt",
+         100,
+         "warning: the data line gives 100 points, the instance A=20 B=10 has 200: the file has "
+         "100 point lines, the first 100 of its points\n"},
+        // Beyond the data lines of the file: no points at all.
+        {{"generate", "--a", "20", "--b", "10", "--preset", "9"},
+         "Fendru_H_9_Instance_20_10.txt",
+         0,
+         "warning: the data line gives 0 points, the instance A=20 B=10 has 200: the file has no "
+         "point lines\n"},
+    };
+    for (const auto& c : cases) {
+        TTestHost host;
+        host.WriteFile("Data/Data_From_Fendru.txt", source);
+        std::vector<std::string> arguments{"--folder", host.ProgramFolder()};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const Result r = RunCli(arguments);
+        EXPECT_EQ(r.Exit, 0) << c.File;
+        EXPECT_EQ(r.Err, c.Warning) << c.File;
+        // Written as ever: five comment lines, the header, the records, "0 0 ", the points.
+        const std::string text = host.ReadFile("Data/" + c.File);
+        const std::size_t records = c.PointLines == 200 ? 1 : 0;
+        EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
+                  5 + 1 + records + 1 + c.PointLines)
+            << c.File;
+        if (c.PointLines == 200 && c.Arguments.size() > 2)
+            EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
+    }
+}
+
+TEST(CommandLine, InstanceFileCarriesTodaysDateFromTheClock) {
+    // The C locale writes month/day/year, each without a leading zero.
+    const auto today = [] {
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
+               (local.tm_year % 100 < 10 ? "0" : "") + std::to_string(local.tm_year % 100);
+    };
+    TTestHost host;
+    host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
+    const std::string before = today();
+    const Result r = geninst::testing::RunProgram(
+        {GENINST_CLI, "--folder", host.ProgramFolder(), "generate", "H1"}, "/",
+        {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG=C"});
+    const std::string after = today();
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    const std::string text = host.ReadFile("Data/Fendru_H_1_Instance_20_10.txt");
+    const std::size_t start = text.find("\r\n") + 2;
+    const std::string line2 = text.substr(start, text.find("\r\n", start) - start);
+    EXPECT_TRUE(line2 == "//--- Date generation : " + before ||
+                line2 == "//--- Date generation : " + after)
+        << line2 << " is not " << before;
 }

@@ -1,4 +1,5 @@
 #include "platform/posix_host.h"
+#include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 
 #include "support/test_host.h"
@@ -24,7 +25,7 @@ protected:
         if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
             GTEST_SKIP() << "locale sources missing (Debian package locales)";
         Folder = new geninst::testing::TTempFolder;
-        for (const char* name : {"fr_FR", "de_DE", "en_US", "hu_HU"}) {
+        for (const char* name : {"fr_FR", "de_DE", "en_US", "hu_HU", "bg_BG"}) {
             const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
                                         Folder->Path() + name + ".UTF-8' >/dev/null 2>&1";
             if (std::system(command.c_str()) > 1) // 1 is a warning only
@@ -81,6 +82,15 @@ TEST_F(RegionalSettings, ComeFromTheLocale) {
         EXPECT_EQ(settings.DateSeparator, c.DateSeparator) << c.Lang;
         EXPECT_EQ(settings.ShortDatePattern, c.Pattern) << c.Lang;
     }
+}
+
+TEST_F(RegionalSettings, DayWithoutLeadingZeroStaysSoInTheDateText) {
+    // bg_BG writes "%e.%m.%Y": the day without a leading zero.
+    setenv("LANG", "bg_BG.UTF-8", 1);
+    const TRegionalSettings settings = ReadRegionalSettings();
+    EXPECT_EQ(settings.ShortDatePattern, "d/mm/yyyy");
+    EXPECT_EQ(DateText({2007, 3, 5, 12, 0, 0}, settings), "5.03.2007");
+    EXPECT_EQ(DateText({2007, 3, 25, 12, 0, 0}, settings), "25.03.2007");
 }
 
 TEST_F(RegionalSettings, NoVariablesGiveTheFallback) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -114,16 +115,13 @@ long DrawnPixels(const std::string& picture) {
 }
 
 // `segments`: more line segments than the border and the tics take, which
-// only the points (two strokes each) or the lines between them give.
+// only the points (two strokes each) or the lines between them give. The
+// command has returned: the pictures are complete already.
 void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, long segments) {
     const std::string tmp = "tmp/" + name;
     const TSize vga{640, 480};
-    const bool whole = WaitUntil([&] {
-        return folder.Exists(tmp + ".gif") && GifSize(folder.ReadFile(tmp + ".gif")) &&
-               folder.Exists(tmp + ".png") && PngSize(folder.ReadFile(tmp + ".png")) &&
-               folder.Exists(tmp + ".emf") && EmfLineSegments(folder.ReadFile(tmp + ".emf"));
-    });
-    ASSERT_TRUE(whole) << name << ": the three pictures were not written within the bound";
+    for (const char* extension : {".gif", ".png", ".emf"})
+        ASSERT_TRUE(folder.Exists(tmp + extension)) << name << extension;
     EXPECT_GT(EmfLineSegments(folder.ReadFile(tmp + ".emf")).value_or(0), segments) << name;
     EXPECT_EQ(PngSize(folder.ReadFile(tmp + ".png")), vga);
     EXPECT_EQ(GifSize(folder.ReadFile(tmp + ".gif")), vga);
@@ -132,6 +130,25 @@ void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, 
     EXPECT_GT(ColourCounts(folder.PathOf(tmp + ".gif"))["#FF0000"], 1000) << name << ".gif";
 }
 
+// A folder on PATH in place of the system's, with a `gnuplot` of its own.
+class TFakeGnuplot {
+public:
+    explicit TFakeGnuplot(const std::string& script) {
+        if (!script.empty()) {
+            std::ofstream(Folder_.Path() + "gnuplot") << "#!/bin/sh\n" << script;
+            fs::permissions(Folder_.Path() + "gnuplot", fs::perms::owner_all);
+        }
+    }
+    std::string PathVariable() const { return "PATH=" + Folder_.Path(); }
+
+private:
+    geninst::testing::TTempFolder Folder_;
+};
+
+std::string LastLine(const std::string& text) {
+    const std::string lines = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
+    return lines.substr(lines.rfind('\n') + 1);
+}
 } // namespace
 
 TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
@@ -151,14 +168,112 @@ TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
     EXPECT_EQ(folder.ReadFile("tmp/Data.dat").substr(0, 10), "0 0\r\n30 0\r");
 }
 
-TEST(PlotEndToEnd, FrontEndThatCannotStartIsSaidButTheCommandSucceeds) {
+TEST(PlotEndToEnd, BackToBackCommandsEachGetTheirOwnPictures) {
+    // What each command draws alone, each in a folder of its own.
+    const std::vector<std::vector<std::string>> commands = {{"instance", "H3"},
+                                                            {"solution", "H1"},
+                                                            {"instance", "H1"},
+                                                            {"solution", "--a", "7", "--b", "3"}};
+    const auto picture = [](const std::vector<std::string>& command) {
+        return std::string(command[0] == "instance" ? "tmp/courbe" : "tmp/Solution");
+    };
+    std::vector<std::string> alone;
+    for (const auto& command : commands) {
+        TProgramFolder folder;
+        ASSERT_EQ(folder.Cli(command).Exit, 0);
+        alone.push_back(folder.ReadFile(picture(command) + ".png") +
+                        folder.ReadFile(picture(command) + ".gif"));
+    }
+    EXPECT_NE(alone[0], alone[2]) << "the pictures tell the instances apart";
+    EXPECT_NE(alone[1], alone[3]) << "the titles tell the solutions apart";
+    // One after the other in one folder, each picture taken as its command returns.
+    TProgramFolder folder;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const TProgramResult result = folder.Cli(commands[i]);
+        ASSERT_EQ(result.Exit, 0) << result.Err;
+        EXPECT_EQ(folder.ReadFile(picture(commands[i]) + ".png") +
+                      folder.ReadFile(picture(commands[i]) + ".gif"),
+                  alone[i])
+            << ::testing::PrintToString(commands[i]);
+    }
+}
+
+TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
+    const TFakeGnuplot none(""), failing("echo 'gnuplot: something broke' >&2\nexit 1\n");
+    const struct {
+        const char* Case;
+        bool WithFrontEnd;
+        std::vector<std::string> Arguments;
+        std::string Path;     // PATH for the front end; empty: the system's
+        std::string LastLine; // of standard error; the front end's path stands for %s
+    } cases[] = {
+        {"no front end",
+         false,
+         {"instance", "h2"},
+         "",
+         "geninst-cli: the gnuplot front end %s could not be started (No such file or "
+         "directory); the plot commands need it as gnuplot/bin/wgnuplot in the program folder: "
+         "use the program folder that the build lays out, or give --folder one that has it"},
+        {"no front end, not waiting",
+         false,
+         {"solution", "H1", "--no-wait"},
+         "",
+         "geninst-cli: the gnuplot front end %s could not be started; the plot commands need it "
+         "as gnuplot/bin/wgnuplot in the program folder: use the program folder that the build "
+         "lays out, or give --folder one that has it"},
+        {"no gnuplot on PATH",
+         true,
+         {"instance", "h2"},
+         none.PathVariable(),
+         "geninst-cli: %s found no gnuplot to run (exit status 127), so no picture was written: "
+         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-nox, or gnuplot-qt for the "
+         "screen plot)"},
+        {"gnuplot fails",
+         true,
+         {"instance", "h2"},
+         failing.PathVariable(),
+         "geninst-cli: gnuplot failed on %tgenere.plt (%s exit status 1; gnuplot's messages are "
+         "above), so the pictures may be missing or incomplete: check the gnuplot installation"},
+    };
+    for (const auto& c : cases) {
+        TProgramFolder folder(c.WithFrontEnd);
+        std::vector<std::string> argv{GENINST_CLI, "--folder", folder.ProgramFolder()};
+        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
+        std::vector<std::string> environment{"DISPLAY"};
+        if (!c.Path.empty()) environment.push_back(c.Path);
+        const TProgramResult result = RunProgram(argv, "/", environment);
+        std::string expected = c.LastLine;
+        expected.replace(expected.find("%s"), 2, folder.PathOf("gnuplot/bin/wgnuplot"));
+        if (const std::size_t tmp = expected.find("%t"); tmp != std::string::npos)
+            expected.replace(tmp, 2, folder.PathOf("tmp/"));
+        EXPECT_EQ(result.Exit, 1) << c.Case;
+        EXPECT_EQ(LastLine(result.Err), expected) << c.Case;
+        EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
+        const std::string data = folder.ReadFile("tmp/Data.dat");
+        EXPECT_TRUE(c.Arguments[0] == "solution" || data.ends_with("177.7839 -28.1582 ")) << c.Case;
+        EXPECT_TRUE(folder.ReadFile("tmp/genere.plt").ends_with("\"Press OK when ready\"\r\n"))
+            << c.Case;
+    }
+    // gnuplot's own messages come before the command's line.
+    TProgramFolder folder;
+    const TProgramResult result =
+        RunProgram({GENINST_CLI, "--folder", folder.ProgramFolder(), "instance", "H1"}, "/",
+                   {"DISPLAY", failing.PathVariable()});
+    EXPECT_TRUE(result.Err.starts_with("gnuplot: something broke\n")) << result.Err;
+}
+
+TEST(PlotEndToEnd, NoWaitReturnsBeforeTheFrontEndHasEnded) {
     TProgramFolder folder(false);
-    const TProgramResult result = folder.Cli({"instance", "h2"});
-    EXPECT_EQ(result.Exit, 0);
-    EXPECT_EQ(result.Err,
-              "geninst-cli: could not start " + folder.PathOf("gnuplot/bin/wgnuplot") + "\n");
-    EXPECT_TRUE(folder.ReadFile("tmp/Data.dat").ends_with("177.7839 -28.1582 "));
-    EXPECT_TRUE(folder.ReadFile("tmp/genere.plt").ends_with("\"Press OK when ready\"\r\n"));
+    std::ofstream(folder.PathOf("gnuplot/bin/wgnuplot")) << "#!/bin/sh\nsleep 1\ntouch ended\n";
+    fs::permissions(folder.PathOf("gnuplot/bin/wgnuplot"), fs::perms::owner_all);
+    TProgramResult result = folder.Cli({"instance", "H1", "--no-wait"});
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_FALSE(folder.Exists("tmp/ended"));
+    ASSERT_TRUE(WaitUntil([&] { return folder.Exists("tmp/ended"); }));
+    fs::remove(folder.PathOf("tmp/ended"));
+    result = folder.Cli({"instance", "H1"});
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_TRUE(folder.Exists("tmp/ended")) << "by default the command waits";
 }
 
 TEST(PlotEndToEnd, CommandLineFailuresAndUsage) {
@@ -192,8 +307,19 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
         const auto result =
             RunProgram({GENINST_CLI, "--folder", folder, command, "H1"}, folder, {"DISPLAY"});
         EXPECT_EQ(result.Exit, 1);
-        EXPECT_EQ(result.Err, "Caractère interdit dans le chemin du dossier tmp.\n");
+        EXPECT_EQ(result.Err, "geninst-cli: " + folder +
+                                  "tmp/: the program folder's path holds a backquote, a double "
+                                  "quote or a control character, which the plot script cannot "
+                                  "take: move or rename the folder\n"
+                                  "Caractère interdit dans le chemin du dossier tmp.\n");
         EXPECT_TRUE(fs::is_empty(folder + "tmp"));
     }
     EXPECT_FALSE(fs::exists(folder + "pwned"));
+    // The point set is checked before the folder.
+    const auto result =
+        RunProgram({GENINST_CLI, "--folder", folder, "instance", "--a", "30", "--b", "20"}, folder,
+                   {"DISPLAY"});
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_TRUE(result.Err.ends_with("\nInstance hors limites : A=30 B=20 (au plus 500 points)\n"))
+        << result.Err;
 }

@@ -1,4 +1,5 @@
-// StartDetached, which starts gnuplot's front end in place of the shell.
+// StartDetached, which starts gnuplot's front end in place of the shell as
+// the window does, and RunAndWait, which the command line runs it with.
 #include "platform/posix_host.h"
 #include "support/programs.h"
 #include "support/test_host.h"
@@ -76,5 +77,41 @@ TEST(StartDetached, ReportsWhatCouldNotBeStarted) {
     for (const auto& c : cases) {
         EXPECT_FALSE(StartDetached(c.Program, "genere.plt", c.WorkingFolder)) << c.Case;
         EXPECT_TRUE(NoChildLeft()) << c.Case;
+    }
+}
+
+TEST(RunAndWait, RunsTheProgramInTheWorkingFolderToItsEnd) {
+    TTempFolder folder;
+    const std::string work = folder.Path();
+    // What the program leaves behind comes late: the call has waited for it.
+    std::ofstream(work + "probe.sh") << "sleep 0.3\n"
+                                        "echo \"$(pwd) $0 $#\" > probe.out\n"
+                                        "exit 3\n";
+    const TProgramRun run = RunAndWait("/bin/sh", "probe.sh", work);
+    EXPECT_TRUE(run.Started);
+    EXPECT_EQ(run.ExitStatus, 3);
+    EXPECT_EQ(Words(work + "probe.out"),
+              (std::vector<std::string>{work.substr(0, work.size() - 1), "probe.sh", "0"}))
+        << "the working folder (without its last slash), the parameter and no other";
+    EXPECT_TRUE(NoChildLeft());
+}
+
+TEST(RunAndWait, ReportsWhyAProgramCouldNotBeStarted) {
+    TTempFolder folder;
+    std::ofstream(folder.Path() + "plain.txt") << "not a program\n";
+    const struct {
+        std::string Program;
+        std::string WorkingFolder;
+        const char* Failure;
+    } cases[] = {
+        {folder.Path() + "wgnuplot", folder.Path(), "No such file or directory"},
+        {folder.Path() + "plain.txt", folder.Path(), "Permission denied"},
+        {"/bin/true", folder.Path() + "missing/", "No such file or directory"},
+    };
+    for (const auto& c : cases) {
+        const TProgramRun run = RunAndWait(c.Program, "genere.plt", c.WorkingFolder);
+        EXPECT_FALSE(run.Started) << c.Program;
+        EXPECT_EQ(run.Failure, c.Failure) << c.Program;
+        EXPECT_TRUE(NoChildLeft());
     }
 }

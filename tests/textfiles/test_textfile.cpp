@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace geninst;
 using geninst::testing::TTempFolder;
@@ -322,4 +323,94 @@ TEST(TextFileReading, ReadPositionCountsTheBytesPassedAcrossBufferFills) {
     EXPECT_EQ(r.File.ReadInteger(), 7);
     r.File.SkipLine(); // stops before the Ctrl-Z
     EXPECT_EQ(r.File.ReadPosition(), 7u + line.size() + 2 + 2);
+}
+
+TEST(TextFileFailures, SayTheFileTheLineAndTheToken) {
+    const std::string farBlanks(100000, ' '); // beyond a buffer fill, and a reading of its own
+    const struct {
+        const char* What;
+        std::string Bytes;
+        int Reals; // reals read before the one that fails
+        int64_t Line;
+        std::string Token;
+    } cases[] = {
+        {"first line", "1,5 2\r\n", 0, 1, "1,5"},
+        {"second line", "1 2\r\n3 4,5\r\n", 3, 2, "4,5"},
+        {"line feeds alone count", "1\n\n\n2\nabc\n", 2, 5, "abc"},
+        {"a carriage return alone does not", "1\r2\rabc\r\n", 2, 1, "abc"},
+        {"far into the file", "1 2\r\n" + farBlanks + "\r\n" + farBlanks + "3 x4\r\n", 3, 3, "x4"},
+        {"a token gathered across buffer fills", std::string(65535, ' ') + "12345678,5", 0, 1,
+         "12345678,5"},
+    };
+    for (const auto& c : cases) {
+        Reader r(c.Bytes);
+        for (int i = 0; i < c.Reals; ++i)
+            r.File.ReadReal();
+        const auto failure = geninst::testing::IOFailureOf([&] { r.File.ReadReal(); });
+        ASSERT_TRUE(failure) << c.What;
+        EXPECT_EQ(failure->Code, io_code::InvalidNumber) << c.What;
+        EXPECT_EQ(failure->Place.Path, r.Host.PathOf("input.txt")) << c.What;
+        EXPECT_EQ(failure->Place.Line, c.Line) << c.What;
+        EXPECT_EQ(failure->Place.Token, c.Token) << c.What;
+        EXPECT_EQ(failure->Message, "Saisie numérique incorrecte") << "the box text stays";
+    }
+    Reader integer("7\r\n8 12.5\r\n");
+    integer.File.ReadInteger();
+    integer.File.ReadInteger();
+    const auto failure = geninst::testing::IOFailureOf([&] { integer.File.ReadInteger(); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Place.Line, 2);
+    EXPECT_EQ(failure->Place.Token, "12.5");
+    Reader overflow("1\r\n\r\n1E400");
+    overflow.File.ReadReal();
+    try {
+        overflow.File.ReadReal();
+        ADD_FAILURE() << "no overflow";
+    } catch (const TOverflowError& error) {
+        EXPECT_EQ(error.Place.Line, 3);
+        EXPECT_EQ(error.Place.Token, "1E400");
+    }
+    // Opening says the path, and no line.
+    TTestHost host;
+    TTextFile file;
+    const auto missing =
+        geninst::testing::IOFailureOf([&] { file.OpenForReading(host.PathOf("nowhere/x.txt")); });
+    ASSERT_TRUE(missing);
+    EXPECT_EQ(missing->Place.Path, host.PathOf("nowhere/x.txt"));
+    EXPECT_EQ(missing->Place.Line, 0);
+}
+
+TEST(TextFileOpening, PathsOfUpTo259BytesAreTaken) {
+    TTestHost host;
+    const std::size_t folder = host.ProgramFolder().size();
+    ASSERT_LT(folder, 259u - 20u);
+    const std::string longest = host.PathOf(std::string(259 - folder, 'n'));
+    const std::string tooLong = host.PathOf(std::string(260 - folder, 'n'));
+    TTextFile file;
+    file.OpenForWriting(longest);
+    file.WriteLine("259");
+    file.Close();
+    file.OpenForReading(longest);
+    EXPECT_EQ(file.ReadInteger(), 259);
+    file.Close();
+    EXPECT_EQ(IOErrorCode([&] { file.OpenForWriting(tooLong); }), io_code::PathNotFound);
+    EXPECT_FALSE(std::filesystem::exists(tooLong));
+    std::filesystem::copy_file(longest, tooLong);
+    EXPECT_EQ(IOErrorCode([&] { file.OpenForReading(tooLong); }), io_code::PathNotFound);
+}
+
+TEST(TextFileOpening, CreatedFilesAreReadableAndWritableForAllLessTheUmask) {
+    TTestHost host;
+    const mode_t original = umask(0);
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        umask(mask);
+        const std::string path = host.PathOf("created-" + std::to_string(mask));
+        TTextFile file;
+        file.OpenForWriting(path);
+        file.Close();
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+    umask(original);
 }

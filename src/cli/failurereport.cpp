@@ -1,0 +1,125 @@
+#include "cli/failurereport.h"
+
+#include "platform/file.h"
+
+#include <fstream>
+#include <optional>
+#include <string>
+#include <sys/stat.h>
+
+namespace geninst::cli {
+
+namespace {
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+// The first folder on the way to `path` that does not exist; empty when
+// all of them do.
+std::string MissingFolder(const std::string& path) {
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
+         slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash + 1);
+        if (!IsFolder(folder)) return folder;
+    }
+    return {};
+}
+
+std::string FileName(const std::string& path) {
+    return path.substr(path.find_last_of('/') + 1);
+}
+
+// Line `number` (from 1) of a file, without its line end; nothing when the
+// file has no such line.
+std::optional<std::string> LineOf(const std::string& path, int64_t number) {
+    std::ifstream file(path, std::ios::binary);
+    std::string line;
+    for (int64_t i = 0; i < number; ++i)
+        if (!std::getline(file, line)) return std::nullopt;
+    if (line.ends_with('\r')) line.pop_back();
+    return line;
+}
+
+bool EndsWithBlank(const std::optional<std::string>& line) {
+    return line && !line->empty() && (line->back() == ' ' || line->back() == '\t');
+}
+
+// A data line whose last number a blank follows lets the reading take its
+// next record from the following line.
+std::string RunOnHint(const TFailure& failure) {
+    const TFailurePlace& place = failure.Place;
+    if (FileName(place.Path) != "Data_From_Fendru.txt" || place.Line < 4) return {};
+    const std::string before = std::to_string(place.Line - 1);
+    if (place.Line > 4 && EndsWithBlank(LineOf(place.Path, place.Line - 1)))
+        return "line " + before +
+               " ends with a blank after its last number, so the reading went "
+               "on into line " +
+               std::to_string(place.Line) + ": remove the blank";
+    if (dynamic_cast<const TRangeError*>(&failure) && EndsWithBlank(LineOf(place.Path, place.Line)))
+        return "the line ends with a blank after its last number, so the reading looked for a "
+               "further record: remove the blank";
+    return {};
+}
+
+std::string NumberHint(const TFailurePlace& place) {
+    if (place.Token.find(',') != std::string::npos)
+        return "a decimal comma: " + FileName(place.Path) +
+               " takes numbers with a point as decimal separator (1.5, not 1,5)";
+    return "'" + place.Token + "' is no number";
+}
+
+// What to change, for the causes that are known; empty otherwise.
+std::string Hint(const TFailure& failure) {
+    const TFailurePlace& place = failure.Place;
+    if (std::string runOn = RunOnHint(failure); !runOn.empty()) return runOn;
+    if (const auto* io = dynamic_cast<const TIOError*>(&failure)) {
+        switch (io->Code) {
+        case io_code::FileNotFound:
+            return "the file does not exist";
+        case io_code::PathNotFound:
+            if (std::string folder = MissingFolder(place.Path); !folder.empty())
+                return "the folder " + folder +
+                       " does not exist (geninst-cli creates no folders; check --folder)";
+            if (place.Path.size() > platform::MaxPathLength)
+                return "the path is " + std::to_string(place.Path.size()) +
+                       " bytes long, more than the 259 a path may have";
+            return {};
+        case io_code::AccessDenied:
+            return "access refused: a read-only file, a write-protected folder, or a folder "
+                   "where a file belongs";
+        case io_code::InvalidNumber:
+            return NumberHint(place);
+        case 28:
+            return "the disk is full";
+        default:
+            return {};
+        }
+    }
+    if (dynamic_cast<const TOverflowError*>(&failure))
+        return "'" + place.Token + "' is too large for a real number";
+    if (dynamic_cast<const TUnsafePathError*>(&failure))
+        return "the program folder's path holds a backquote, a double quote or a control "
+               "character, which the plot script cannot take: move or rename the folder";
+    if (failure.Message.starts_with("Instance hors limites"))
+        return "an instance has at most 500 points: A and B from 0 on, A x B at most 500";
+    return {};
+}
+
+} // namespace
+
+void ReportFailure(const TFailure& failure, std::FILE* out) {
+    const TFailurePlace& place = failure.Place;
+    std::string where = place.Path;
+    if (place.Line > 0)
+        where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
+    if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
+    const std::string hint = Hint(failure);
+    if (!where.empty() || !hint.empty())
+        std::fprintf(out, "geninst-cli: %s%s%s\n", where.c_str(),
+                     where.empty() || hint.empty() ? "" : ": ", hint.c_str());
+    std::fprintf(out, "%s\n", FailureBoxText(failure.Message).c_str());
+}
+
+} // namespace geninst::cli

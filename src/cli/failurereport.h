@@ -1,0 +1,15 @@
+// How geninst-cli says a failure: what it concerns and, where the cause is a
+// known one, what to change, on a line before the failure box's text.
+#pragma once
+
+#include "textfiles/failures.h"
+
+#include <cstdio>
+
+namespace geninst::cli {
+
+// The line about the failure's place and cause, when there is one, then the
+// failure box's text as the last line.
+void ReportFailure(const TFailure& failure, std::FILE* out);
+
+} // namespace geninst::cli
