@@ -5,7 +5,8 @@
 
 #include "instance/instancefile.h"
 #include "instance/presets.h"
-#include "platform/posix_host.h"
+#include "platform/commandline.h"
+#include "platform/systemhost.h"
 #include "plot/plotcommands.h"
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
@@ -15,7 +16,6 @@
 #include <cstdio>
 #include <optional>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace geninst {
@@ -46,9 +46,9 @@ struct TUsageError {
 
 // Messages of the commands (the point set's "error") go to standard error,
 // one a line.
-class TCommandLineHost : public TPosixHost {
+class TCommandLineHost : public TSystemHost {
 public:
-    using TPosixHost::TPosixHost;
+    using TSystemHost::TSystemHost;
     void ShowMessage(const std::string& text) override {
         std::fprintf(stderr, "%s\n", text.c_str());
     }
@@ -56,7 +56,7 @@ public:
     // the user hears of it, though the command itself has succeeded.
     bool StartProgram(const std::string& program, const std::string& parameter,
                       const std::string& workingFolder) override {
-        const bool started = TPosixHost::StartProgram(program, parameter, workingFolder);
+        const bool started = TSystemHost::StartProgram(program, parameter, workingFolder);
         if (!started) std::fprintf(stderr, "geninst-cli: could not start %s\n", program.c_str());
         return started;
     }
@@ -167,11 +167,7 @@ constexpr TCommand Commands[] = {
 // into files still hold from another working folder.
 std::string ProgramFolderFrom(std::string folder) {
     if (folder.empty()) throw TUsageError{"--folder needs a folder"};
-    if (folder.front() != '/') {
-        std::string working(4096, '\0');
-        if (getcwd(working.data(), working.size()))
-            folder = std::string(working.c_str()) + PathSeparator + folder;
-    }
+    folder = AbsolutePath(folder);
     if (folder.back() != PathSeparator) folder += PathSeparator;
     return folder;
 }
@@ -202,7 +198,7 @@ int Run(TArguments arguments) {
 int main(int argc, char** argv) {
     using namespace geninst;
     try {
-        return Run(TArguments(argv + 1, argv + argc));
+        return Run(CommandLineArguments(argc, argv));
     } catch (const TUsageError& error) {
         std::fprintf(stderr, "geninst-cli: %s\n\n%s", error.Text.c_str(), UsageText);
         return WrongUsage;
