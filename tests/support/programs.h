@@ -29,9 +29,12 @@ struct TProgramResult {
 
 // Runs `argv` (argv[0] the program's path) in `workingFolder`, with the
 // environment changed by `setEnvironment` ("NAME=value", or "NAME" alone to
-// remove it); standard input is /dev/null.
+// remove it); standard input is the null device.
 TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
                           const std::vector<std::string>& setEnvironment = {});
+
+// The bytes of a file, or nothing when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // Polls until `done` holds or `limit` has passed; returns whether it held.
 bool WaitUntil(const std::function<bool()>& done,

@@ -1,6 +1,6 @@
 #include "support/test_host.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,12 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace geninst::testing {
-
-TTempFolder::TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "geninst-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    Path_ = pattern + PathSeparator;
-}
 
 TTempFolder::~TTempFolder() {
     std::error_code ignored;
@@ -28,6 +22,11 @@ TTempFolder::~TTempFolder() {
 TTestHost::TTestHost() {
     for (const char* folder : {"Data", "Solution", "tmp"})
         fs::create_directory(PathOf(folder));
+}
+
+std::string TTestHost::PathOf(std::string relative) const {
+    std::replace(relative.begin(), relative.end(), '/', PathSeparator);
+    return Folder_.Path() + relative;
 }
 
 void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
@@ -44,13 +43,6 @@ std::string TTestHost::ReadFile(const std::string& relative) const {
 
 bool TTestHost::Exists(const std::string& relative) const {
     return fs::exists(PathOf(relative));
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count - 1; // the iterator's own descriptor
 }
 
 } // namespace geninst::testing

@@ -46,8 +46,9 @@ public:
         return true;
     }
 
-    // Paths below the program folder.
-    std::string PathOf(const std::string& relative) const { return Folder_.Path() + relative; }
+    // Paths below the program folder; `relative` separates its folders by
+    // "/", which becomes the system's PathSeparator.
+    std::string PathOf(std::string relative) const;
     void WriteFile(const std::string& relative, const std::string& bytes) const;
     std::string ReadFile(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
