@@ -123,33 +123,13 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     return result > 32;
 }
 
-namespace {
-
-// One argument as the C runtime's parser reads it back.
-std::wstring QuotedArgument(const std::wstring& argument) {
-    std::wstring quoted = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(c == L'"' ? 2 * backslashes + 1 : backslashes, L'\\');
-        backslashes = 0;
-        quoted += c;
-    }
-    quoted.append(2 * backslashes, L'\\');
-    return quoted + L"\"";
-}
-
-} // namespace
-
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
                        const std::string& workingFolder) {
     TProgramRun run;
     const std::wstring file = WideText(program);
     const std::wstring folder = WideText(workingFolder);
-    std::wstring commandLine = QuotedArgument(file) + L" " + QuotedArgument(WideText(parameter));
+    std::wstring commandLine =
+        platform::QuotedArgument(file) + L" " + platform::QuotedArgument(WideText(parameter));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};

@@ -10,6 +10,10 @@ std::wstring WideText(const std::string& text);
 std::string Utf8Text(const std::wstring& text);
 std::string Utf8Text(const wchar_t* text, std::size_t length);
 
+// One argument of a command line, quoted as the C runtime's parser reads
+// it back.
+std::wstring QuotedArgument(const std::wstring& argument);
+
 // The system's own text for an error number, without its line end.
 std::string SystemErrorText(unsigned long error);
 

@@ -21,6 +21,13 @@ inline std::optional<TIOError> IOFailureOf(const std::function<void()>& action) 
     return std::nullopt;
 }
 
+// A folder that every system has, to run programs in.
+#ifdef _WIN32
+inline const std::string RootFolder = "C:\\";
+#else
+inline const std::string RootFolder = "/";
+#endif
+
 struct TProgramResult {
     int Exit = -1;
     std::string Out;

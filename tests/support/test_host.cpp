@@ -21,7 +21,7 @@ TTempFolder::~TTempFolder() {
 
 TTestHost::TTestHost() {
     for (const char* folder : {"Data", "Solution", "tmp"})
-        fs::create_directory(PathOf(folder));
+        fs::create_directory(Utf8Path(PathOf(folder)));
 }
 
 std::string TTestHost::PathOf(std::string relative) const {
@@ -30,19 +30,19 @@ std::string TTestHost::PathOf(std::string relative) const {
 }
 
 void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(PathOf(relative), std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(PathOf(relative)), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + relative);
 }
 
 std::string TTestHost::ReadFile(const std::string& relative) const {
-    std::ifstream in(PathOf(relative), std::ios::binary);
+    std::ifstream in(Utf8Path(PathOf(relative)), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + relative);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool TTestHost::Exists(const std::string& relative) const {
-    return fs::exists(PathOf(relative));
+    return fs::exists(Utf8Path(PathOf(relative)));
 }
 
 } // namespace geninst::testing

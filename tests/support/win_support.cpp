@@ -33,9 +33,15 @@ TTempFolder::TTempFolder() {
 }
 
 int OpenDescriptorCount() {
-    DWORD count = 0;
-    GetProcessHandleCount(GetCurrentProcess(), &count);
-    return static_cast<int>(count);
+    // The handles of files on disk, the ones a text file holds. Handle
+    // values are multiples of four; wine gives no count of its own.
+    int count = 0;
+    for (uintptr_t value = 4; value < 16384; value += 4) {
+        const auto handle = reinterpret_cast<HANDLE>(value);
+        DWORD flags = 0;
+        if (GetHandleInformation(handle, &flags) && GetFileType(handle) == FILE_TYPE_DISK) ++count;
+    }
+    return count;
 }
 
 namespace {
@@ -97,9 +103,12 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
         result.Exit = static_cast<int>(status);
         CloseHandle(process.hThread);
         CloseHandle(process.hProcess);
+    } else {
+        result.Err = "cannot start " + argv[0] + ": " + platform::SystemErrorText(GetLastError());
     }
     for (HANDLE handle : {startup.hStdInput, startup.hStdOutput, startup.hStdError})
         CloseHandle(handle);
+    if (result.Exit == -1) return result;
     result.Out = ReadWholeFile(out);
     result.Err = ReadWholeFile(err);
     return result;
