@@ -49,7 +49,12 @@ std::string TranslateShortDate(const std::string& picture, char separator) {
     std::string pattern;
     for (std::size_t i = 0; i < picture.size();) {
         const char c = picture[i];
-        if (c == '\'') { // quoted text; two apostrophes stand for one
+        if (c == '\'' && i + 1 < picture.size() && picture[i + 1] == '\'') {
+            pattern += "\"'\""; // two apostrophes stand for one
+            i += 2;
+            continue;
+        }
+        if (c == '\'') { // quoted text, in which two apostrophes stand for one
             std::string text;
             for (++i; i < picture.size(); ++i) {
                 if (picture[i] != '\'') {

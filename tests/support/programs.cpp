@@ -1,18 +1,16 @@
 #include "support/programs.h"
 
-#include <cstdio>
+#include "support/test_host.h"
+
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace geninst::testing {
 
 std::string ReadWholeFile(const std::string& path) {
-    std::string text;
-    if (FILE* file = std::fopen(path.c_str(), "rb")) {
-        for (int c; (c = std::fgetc(file)) != EOF;)
-            text += static_cast<char>(c);
-        std::fclose(file);
-    }
-    return text;
+    std::ifstream in(Utf8Path(path), std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
