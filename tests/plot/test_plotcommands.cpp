@@ -96,7 +96,8 @@ TEST(ShowInstance, ScriptTitleAndPathsAndTheRegionalSeparator) {
     const std::vector<std::string> script = SplitCrLf(host.ReadFile("tmp/genere.plt"));
     EXPECT_EQ(script[13], "set title \"Une instance avec A=20 B=10\"");
     EXPECT_EQ(script[15], "plot \"" + WithForwardSlashes(host.PathOf("tmp/Data.dat")) + "\"");
-    EXPECT_EQ(script[26], "set output \"" + WithForwardSlashes(host.PathOf("tmp/courbe.gif")) + "\"");
+    EXPECT_EQ(script[26],
+              "set output \"" + WithForwardSlashes(host.PathOf("tmp/courbe.gif")) + "\"");
     // Reals are written with the user's decimal separator.
     EXPECT_EQ(SplitCrLf(host.ReadFile("tmp/Data.dat"))[2], "28,5316 9,2705 ");
 }
@@ -165,8 +166,10 @@ TEST(ShowSolution, TitleIsTheGivenAAndBAndThePlotsJoinThePoints) {
     ShowSolution(host, 40, 6);
     const std::vector<std::string> script = SplitCrLf(host.ReadFile("tmp/genere.plt"));
     EXPECT_EQ(script[13], "set title \"Une solution pour A=40 B=6\"");
-    EXPECT_EQ(script[15], "plot \"" + WithForwardSlashes(host.PathOf("tmp/Data.dat")) + "\" with lines");
-    EXPECT_EQ(script[17], "set output \"" + WithForwardSlashes(host.PathOf("tmp/Solution.emf")) + "\"");
+    EXPECT_EQ(script[15],
+              "plot \"" + WithForwardSlashes(host.PathOf("tmp/Data.dat")) + "\" with lines");
+    EXPECT_EQ(script[17],
+              "set output \"" + WithForwardSlashes(host.PathOf("tmp/Solution.emf")) + "\"");
 }
 
 TEST(ShowSolution, InvalidOrHugeNumbersEndTheCommandWithThePairsBeforeThem) {

@@ -149,7 +149,8 @@ TEST(PlotScript, FailuresRaiseTheIOFailureOfTheFile) {
     std::filesystem::create_directory(host.PathOf("tmp/genere.plt")); // unwritable, even by root
     std::filesystem::create_directory(host.PathOf("full"));
     if (geninst::testing::FullDevice)
-        std::filesystem::create_symlink(geninst::testing::FullDevice, host.PathOf("full/genere.plt"));
+        std::filesystem::create_symlink(geninst::testing::FullDevice,
+                                        host.PathOf("full/genere.plt"));
     const struct {
         std::string Folder;
         int32_t Code;

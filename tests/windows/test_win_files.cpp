@@ -64,10 +64,8 @@ TEST(WindowsFiles, FailuresCarryTheSystemsNumbers) {
          "Nom de fichier incorrect"},
         {"missing folder, writing", true, host.PathOf("nowhere/x.txt"), 3,
          "Nom de fichier incorrect"},
-        {"held without sharing, reading", false, host.PathOf("Data/held.txt"), 32,
-         "Erreur E/S 32"},
-        {"held without sharing, writing", true, host.PathOf("Data/held.txt"), 32,
-         "Erreur E/S 32"},
+        {"held without sharing, reading", false, host.PathOf("Data/held.txt"), 32, "Erreur E/S 32"},
+        {"held without sharing, writing", true, host.PathOf("Data/held.txt"), 32, "Erreur E/S 32"},
         {"read-only file", true, host.PathOf("Data/readonly.txt"), 5, "Accès au fichier refusé"},
         {"a folder", false, host.PathOf("Data"), 5, "Accès au fichier refusé"},
     };
@@ -128,7 +126,8 @@ TEST(WindowsFiles, PathsReachTheSystemAsUtf16WithinItsLimitOf259Units) {
     const std::string folder = host.PathOf("Data/");
     const std::wstring wideFolder = WideText(folder);
     TTextFile file;
-    file.OpenForWriting(folder + "donn\xC3\xA9" "es.txt");
+    file.OpenForWriting(folder + "donn\xC3\xA9"
+                                 "es.txt");
     file.WriteLine("x");
     file.Close();
     EXPECT_NE(GetFileAttributesW((wideFolder + L"donn\u00e9es.txt").c_str()),

@@ -49,14 +49,16 @@ std::vector<std::string> StartedLines(const std::string& tmpFolder) {
 TEST(ProgramStart, ThePlotCommandsStartTheFrontEndOnTheScriptInTheTmpFolder) {
     TTempFolder base;
     // An accented folder name reaches the shell as UTF-16.
-    for (const std::string name : {std::string("plain\\"), std::string("donn\xC3\xA9" "es\\")}) {
+    for (const std::string name : {std::string("plain\\"), std::string("donn\xC3\xA9"
+                                                                       "es\\")}) {
         const std::string folder = base.Path() + name;
         fs::create_directory(geninst::testing::Utf8Path(folder));
         TProgramFolderHost host(folder);
         ShowInstance(host, 20, 10);
         const std::string tmp = folder + "tmp\\";
-        ASSERT_TRUE(WaitUntil([&] { return fs::exists(geninst::testing::Utf8Path(tmp + "started.txt")); }))
-            << name;
+        ASSERT_TRUE(WaitUntil([&] {
+            return fs::exists(geninst::testing::Utf8Path(tmp + "started.txt"));
+        })) << name;
         const std::vector<std::string> lines = StartedLines(tmp);
         ASSERT_EQ(lines.size(), 2u) << name;
         // The shell puts the program in quotes before the parameter.

@@ -21,8 +21,13 @@ TEST(ShortDatePicture, BecomesADatePatternThatWritesTheSameDate) {
         {"d.M.yyyy", '.', "d/m/yyyy", "20.12.2006", "5.3.2007"},
         {"yyyy-MM-dd", '-', "yyyy/mm/dd", "2006-12-20", "2007-03-05"},
         {"dd/MM/yy", '/', "dd/mm/yy", "20/12/06", "05/03/07"},
-        {"yyyy'\xE5'M'\xE6'd", '/', "yyyy\"\xE5\"m\"\xE6\"d", "2006\xE5" "12\xE6" "20",
-         "2007\xE5" "3\xE6" "5"},
+        {"yyyy'\xE5'M'\xE6'd", '/', "yyyy\"\xE5\"m\"\xE6\"d",
+         "2006\xE5"
+         "12\xE6"
+         "20",
+         "2007\xE5"
+         "3\xE6"
+         "5"},
         {"d' de 'MMMM' de 'yyyy", '/', "d\" de \"mm\" de \"yyyy", "20 de 12 de 2006",
          "5 de 03 de 2007"},
         {"dd'.'MM'.'yyyy", '.', "dd/mm/yyyy", "20.12.2006", "05.03.2007"},
