@@ -155,10 +155,10 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     return got == 0; // the pipe closed on a successful exec
 }
 
-TPosixHost::TPosixHost(std::string programFolder)
+TSystemHost::TSystemHost(std::string programFolder)
     : ProgramFolder_(std::move(programFolder)), Settings_(ReadRegionalSettings()) {}
 
-TLocalDateTime TPosixHost::Now() const {
+TLocalDateTime TSystemHost::Now() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -166,8 +166,8 @@ TLocalDateTime TPosixHost::Now() const {
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-bool TPosixHost::StartProgram(const std::string& program, const std::string& parameter,
-                              const std::string& workingFolder) {
+bool TSystemHost::StartProgram(const std::string& program, const std::string& parameter,
+                               const std::string& workingFolder) {
     return StartDetached(program, parameter, workingFolder);
 }
 

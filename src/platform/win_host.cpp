@@ -153,17 +153,17 @@ TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
     return run;
 }
 
-TWindowsHost::TWindowsHost(std::string programFolder)
+TSystemHost::TSystemHost(std::string programFolder)
     : ProgramFolder_(std::move(programFolder)), Settings_(ReadRegionalSettings()) {}
 
-TLocalDateTime TWindowsHost::Now() const {
+TLocalDateTime TSystemHost::Now() const {
     SYSTEMTIME local{};
     GetLocalTime(&local);
     return {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond};
 }
 
-bool TWindowsHost::StartProgram(const std::string& program, const std::string& parameter,
-                                const std::string& workingFolder) {
+bool TSystemHost::StartProgram(const std::string& program, const std::string& parameter,
+                               const std::string& workingFolder) {
     return StartDetached(program, parameter, workingFolder);
 }
 

@@ -23,9 +23,9 @@ namespace {
 
 // A program folder laid out as the build lays it out, with the stand-in as
 // gnuplot's front end.
-class TProgramFolderHost : public TWindowsHost {
+class TProgramFolderHost : public TSystemHost {
 public:
-    explicit TProgramFolderHost(const std::string& folder) : TWindowsHost(folder) {
+    explicit TProgramFolderHost(const std::string& folder) : TSystemHost(folder) {
         for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot\\bin"})
             fs::create_directory(geninst::testing::Utf8Path(folder + sub));
         fs::copy_file(fs::path(GENINST_STANDIN),
