@@ -2,6 +2,7 @@
 // the window closes.
 #include "gui/form1.h"
 #include "gui/qt_host.h"
+#include "platform/posix_programfolder.h"
 
 #include <QApplication>
 
@@ -10,7 +11,8 @@ int main(int argc, char* argv[]) {
     // Desktops match the window to geninst.desktop, its name and its icon.
     QGuiApplication::setDesktopFileName("geninst");
 
-    geninst::TQtHost host; // reads the regional settings before the window shows
+    // The host reads the regional settings before the window shows.
+    geninst::TQtHost host(geninst::ChooseProgramFolder().Folder);
     geninst::TForm1 form(host);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();

@@ -25,6 +25,8 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
+// Puts the file `from` in the place of `to`, replacing what is there.
+int32_t PutFileInPlace(const std::string& from, const std::string& to);
 
 // The system's error number (errno, or GetLastError's) as an I/O error
 // code; `path` tells a missing file from a missing folder on its way where

@@ -70,4 +70,10 @@ int32_t CloseFile(TFileHandle file) {
     return CloseHandle(file) ? 0 : LastError();
 }
 
+int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+               ? 0
+               : LastError();
+}
+
 } // namespace geninst::platform

@@ -63,7 +63,8 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
         twelve += "error\n";
     EXPECT_EQ(r.Err, twelve);
 
-    r = RunCli({"--folder", host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});
+    // --folder=DIR, and the window's integer syntax for A and B.
+    r = RunCli({"--folder=" + host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_TRUE(host.Exists("Data/Fendru_H_0_Instance_20_10.txt"));
 }
@@ -77,50 +78,91 @@ TEST(CommandLine, FailuresExitOneWithTheFailureBoxText) {
         {{"generate", "H1"}, "Fichier introuvable.\n"},
         {{"generate", "--a", "30", "--b", "20"},
          "Instance hors limites : A=30 B=20 (au plus 500 points)\n"},
-        {{"generate", "--a", "x", "--b", "y"}, "'y' n'est pas une valeur entière correcte.\n"},
-        {{"generate", "--a", "x", "--b", "2"}, "'x' n'est pas une valeur entière correcte.\n"},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments{"--folder", host.ProgramFolder()};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         const Result r = RunCli(arguments);
         EXPECT_EQ(r.Exit, 1) << c.Err;
-        EXPECT_EQ(r.Err, c.Err);
+        EXPECT_TRUE(r.Err.ends_with(c.Err)) << r.Err;
         EXPECT_EQ(r.Out, "");
     }
     std::filesystem::remove_all(host.PathOf("Data"));
     const Result r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1"});
-    EXPECT_EQ(r.Err, "Nom de fichier incorrect.\n");
+    EXPECT_TRUE(r.Err.ends_with("Nom de fichier incorrect.\n")) << r.Err;
     EXPECT_FALSE(host.Exists("Data")) << "no folder is created";
 }
 
-TEST(CommandLine, WrongUsageExitsTwoWithTheUsage) {
-    const std::vector<std::vector<std::string>> cases = {
-        {},
-        {"frobnicate"},
-        {"generate"},
-        {"generate", "H6"},
-        {"generate", "--a", "20"},
-        {"generate", "--a", "20", "--b"},
-        {"generate", "--a", "20", "--b", "10", "--preset", "256"},
-        {"generate", "--a", "20", "--b", "10", "--preset", "-1"},
-        {"generate", "--a", "20", "--b", "10", "--colour", "red"},
-        {"presets", "extra"},
-        {"--folder"},
-        {"generate", "H1", "--folder", "/tmp"},
+TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string FirstLine; // of standard error
+    } cases[] = {
+        {{}, "no command given"},
+        {{"frobnicate"}, "unknown command 'frobnicate'"},
+        {{"generate"}, "give a preset name, or both --a and --b"},
+        {{"generate", "H6"}, "unknown preset 'H6' (H1 to H5)"},
+        {{"generate", "H1", "extra"}, "The following argument was not expected: extra"},
+        {{"generate", "H1", "--a", "20", "--b", "10"}, "give a preset name or --a, not both"},
+        {{"generate", "--a", "20"}, "--a needs --b"},
+        {{"generate", "--a", "20", "--b"}, "--b: 1 required B missing"},
+        {{"generate", "--a", "abc", "--b", "10"},
+         "--a takes an integer from -2147483648 to 2147483647, not 'abc'"},
+        {{"generate", "--a", "2147483648", "--b", "10"},
+         "--a takes an integer from -2147483648 to 2147483647, not '2147483648'"},
+        // B is read first, as the window reads it.
+        {{"instance", "--a", "x", "--b", "y"},
+         "--b takes an integer from -2147483648 to 2147483647, not 'y'"},
+        {{"solution", "--a", "20", "--b", "1 0"},
+         "--b takes an integer from -2147483648 to 2147483647, not '1 0'"},
+        {{"generate", "--a", "20", "--a", "21", "--b", "10"},
+         "--a: At Most 1 required but received 2"},
+        {{"generate", "--a", "20", "--b", "10", "--preset", "256"},
+         "--preset takes a number from 0 to 255"},
+        {{"generate", "--a", "20", "--b", "10", "--preset", "-1"},
+         "--preset takes a number from 0 to 255"},
+        {{"generate", "--a", "20", "--b", "10", "--preset=x"},
+         "--preset takes an integer from -2147483648 to 2147483647, not 'x'"},
+        {{"generate", "--a", "20", "--b", "10", "--colour", "red"},
+         "The following argument was not expected: --colour"},
+        {{"instance", "--a", "20", "--b", "10", "--preset", "1"},
+         "The following argument was not expected: --preset"},
+        {{"presets", "extra"}, "The following argument was not expected: extra"},
+        {{"--folder"}, "--folder: 1 required DIR missing"},
+        {{"--folder", "/tmp", "--folder", "/tmp", "presets"},
+         "--folder: At Most 1 required but received 2"},
+        {{"generate", "H1", "--folder", "/tmp"},
+         "The following arguments were not expected: /tmp --folder"},
     };
-    for (const auto& arguments : cases) {
-        const Result r = RunCli(arguments);
-        EXPECT_EQ(r.Exit, 2) << ::testing::PrintToString(arguments);
-        EXPECT_NE(r.Err.find("Usage: geninst-cli"), std::string::npos);
-        EXPECT_EQ(r.Out, "");
+    for (const auto& c : cases) {
+        const Result r = RunCli(c.Arguments);
+        const std::string arguments = ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(r.Exit, 2) << arguments;
+        EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "geninst-cli: " + c.FirstLine) << arguments;
+        EXPECT_NE(r.Err.find("Usage: geninst-cli"), std::string::npos) << arguments;
+        EXPECT_EQ(r.Out, "") << arguments;
     }
 }
 
-TEST(CommandLine, HelpAndPresets) {
+TEST(CommandLine, HelpVersionAndPresets) {
     Result r = RunCli({"--help"});
     EXPECT_EQ(r.Exit, 0);
-    EXPECT_EQ(r.Out.rfind("Usage: geninst-cli", 0), 0u);
+    EXPECT_NE(r.Out.find("Usage: geninst-cli [--folder DIR] COMMAND"), std::string::npos);
+    for (const char* needed : {"gnuplot/bin/wgnuplot", "at most 500 points", "generate", "instance",
+                               "solution", "presets"})
+        EXPECT_NE(r.Out.find(needed), std::string::npos) << needed;
+
+    for (const char* command : {"generate", "instance", "solution"}) {
+        r = RunCli({command, "--help"});
+        EXPECT_EQ(r.Exit, 0) << command;
+        EXPECT_NE(r.Out.find(std::string("Usage: geninst-cli ") + command), std::string::npos);
+        EXPECT_NE(r.Out.find("--a A"), std::string::npos) << command;
+    }
+    EXPECT_NE(RunCli({"generate", "--help"}).Out.find("--preset N"), std::string::npos);
+
+    r = RunCli({"--version"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, std::string("geninst-cli ") + GENINST_VERSION + "\n");
 
     r = RunCli({"presets"});
     EXPECT_EQ(r.Exit, 0);

@@ -28,6 +28,16 @@ inline const std::string RootFolder = "C:\\";
 inline const std::string RootFolder = "/";
 #endif
 
+// The message of the failure that `action` raises, or "done".
+inline std::string FailureText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TFailure& failure) {
+        return failure.Message;
+    }
+    return "done";
+}
+
 struct TProgramResult {
     int Exit = -1;
     std::string Out;

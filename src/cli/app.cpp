@@ -1,0 +1,122 @@
+#include "cli/app.h"
+
+#include "cli/command.h"
+#include "platform/commandline.h"
+#include "platform/posix_programfolder.h"
+#include "textfiles/failures.h"
+
+#include <cstdio>
+#include <optional>
+
+#ifndef GENINST_VERSION
+#error "the build gives the project's version"
+#endif
+
+namespace geninst::cli {
+
+namespace {
+
+constexpr const char* Footer =
+    "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
+    "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage.";
+
+// The program folder given by --folder, made absolute so that paths written
+// into files still hold from another working folder.
+std::string ProgramFolderFrom(std::string folder) {
+    if (folder.empty()) throw TUsageError{"--folder needs a folder"};
+    folder = AbsolutePath(folder);
+    if (folder.back() != PathSeparator) folder += PathSeparator;
+    return folder;
+}
+
+// The innermost command the arguments reached, whose help suits the error.
+const CLI::App& Reached(const CLI::App& app) {
+    const auto chosen = app.get_subcommands();
+    return chosen.empty() ? app : Reached(*chosen.front());
+}
+
+int WrongUsageOf(const CLI::App& app, const std::string& text) {
+    const CLI::App& reached = Reached(app);
+    const std::string help = &reached == &app ? app.help() : reached.help(app.get_name());
+    std::fprintf(stderr, "geninst-cli: %s\n\n%s", text.c_str(), help.c_str());
+    return WrongUsage;
+}
+
+// Each option with the name of its value only: which options need or exclude
+// which is said in the descriptions.
+class THelpFormatter : public CLI::Formatter {
+public:
+    std::string make_option_opts(const CLI::Option* option) const override {
+        return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+    }
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        if (app->get_parent()) return CLI::Formatter::make_usage(app, name);
+        return "Usage: " + name + " [--folder DIR] COMMAND [ARGUMENTS]\n";
+    }
+};
+
+} // namespace
+
+int Run(int argc, char** argv) {
+    CLI::App app("Generates and plots the instances of the concentric-circles family.",
+                 "geninst-cli");
+    app.set_version_flag("--version", std::string("geninst-cli ") + GENINST_VERSION);
+    app.formatter(std::make_shared<THelpFormatter>());
+    app.footer(Footer);
+    // Not a command: the parser would only say that one is missing.
+    std::vector<std::string> unknown;
+    app.add_option("COMMAND", unknown)->group("");
+    std::string folder;
+    CLI::Option* folderOption =
+        app.add_option("--folder", folder,
+                       "use DIR as the program folder (default: the folder of geninst-cli)")
+            ->type_name("DIR")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+
+    struct TDefined {
+        CLI::App* Parsed;
+        std::unique_ptr<TCommand> Command;
+    };
+    std::vector<TDefined> defined;
+    for (const TCommandEntry& entry : Commands()) {
+        CLI::App* command = app.add_subcommand(entry.Name, entry.Summary);
+        command->footer(Footer);
+        defined.push_back({command, entry.Make()});
+        defined.back().Command->Define(*command);
+    }
+
+    try {
+        // In UTF-8 on every system; CLI11 takes them last first.
+        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::CallForHelp& request) {
+        return app.exit(request);
+    } catch (const CLI::CallForVersion& request) {
+        return app.exit(request);
+    } catch (const CLI::ParseError& error) {
+        return WrongUsageOf(app, error.what());
+    }
+
+    for (TDefined& command : defined) {
+        if (!command.Parsed->parsed()) continue;
+        try {
+            std::optional<TCommandLineHost> host;
+            if (folderOption->count() > 0)
+                host.emplace(ProgramFolderFrom(folder));
+            else
+                host.emplace(ChooseProgramFolderTelling("geninst-cli"));
+            return command.Command->Run(*host);
+        } catch (const TUsageError& error) {
+            return WrongUsageOf(app, error.Text);
+        } catch (const TFailure& failure) {
+            std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());
+            return Failed;
+        }
+    }
+    return WrongUsageOf(app, unknown.empty() ? "no command given"
+                                             : "unknown command '" + unknown.front() + "'");
+}
+
+} // namespace geninst::cli

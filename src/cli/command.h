@@ -1,0 +1,43 @@
+// The commands of geninst-cli: each declares its arguments on its own part
+// of the command line and runs once they are parsed.
+#pragma once
+
+#include "cli/clihost.h"
+
+#include <CLI/CLI.hpp>
+
+#include <memory>
+#include <string>
+
+namespace geninst::cli {
+
+enum TExit { Done = 0, Failed = 1, WrongUsage = 2 };
+
+// Wrong usage that shows only once the arguments are read: a value the
+// parser took but the command cannot use. Leads to exit status 2.
+struct TUsageError {
+    std::string Text;
+};
+
+class TCommand {
+public:
+    virtual ~TCommand() = default;
+    // Declares the command's options and arguments.
+    virtual void Define(CLI::App& command) = 0;
+    // Runs the command on the parsed arguments; returns the exit status.
+    // Failures of the system are raised, wrong usage as TUsageError.
+    virtual int Run(TCommandLineHost& host) = 0;
+};
+
+// One line of the registry: the command's name, its line in the help and
+// how to make it.
+struct TCommandEntry {
+    const char* Name;
+    const char* Summary;
+    std::unique_ptr<TCommand> (*Make)();
+};
+
+// Every command, in the order the help lists them.
+const std::vector<TCommandEntry>& Commands();
+
+} // namespace geninst::cli

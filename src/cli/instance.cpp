@@ -1,0 +1,22 @@
+#include "cli/instance.h"
+
+#include "cli/plotcommand.h"
+#include "plot/plotcommands.h"
+
+namespace geninst::cli {
+
+namespace {
+
+class TInstanceCommand : public TPlotCommand {
+protected:
+    void Show(THost& host, int32_t A, int32_t B) override { ShowInstance(host, A, B); }
+    const char* PictureName() const override { return "courbe"; }
+};
+
+} // namespace
+
+std::unique_ptr<TCommand> NewInstanceCommand() {
+    return std::make_unique<TInstanceCommand>();
+}
+
+} // namespace geninst::cli

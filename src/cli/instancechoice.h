@@ -1,0 +1,34 @@
+// The arguments that choose an instance, shared by the commands: a preset
+// name, or --a and --b (and, where the command takes it, --preset).
+#pragma once
+
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+#include <string>
+
+namespace geninst::cli {
+
+struct TInstanceChoice {
+    int32_t A = 0;
+    int32_t B = 0;
+    uint8_t Preset = 0; // 1 to 5 for H1 to H5; any number 0 to 255 by --preset
+};
+
+class TInstanceArguments {
+public:
+    // Declares PRESET, --a, --b and, when `withPresetNumber`, --preset.
+    void Define(CLI::App& command, bool withPresetNumber);
+    // The choice made; raises TUsageError. B is converted before A, as the
+    // window does.
+    TInstanceChoice Choice() const;
+
+private:
+    std::string PresetName_, A_, B_, PresetNumber_;
+    CLI::Option* PresetNameOption_ = nullptr;
+    CLI::Option* AOption_ = nullptr;
+    CLI::Option* BOption_ = nullptr;
+    CLI::Option* PresetNumberOption_ = nullptr;
+};
+
+} // namespace geninst::cli

@@ -1,0 +1,26 @@
+// The commands of geninst-cli. A new command is a pair of files and a line here.
+#include "cli/check.h"
+#include "cli/command.h"
+#include "cli/export.h"
+#include "cli/generate.h"
+#include "cli/instance.h"
+#include "cli/presets.h"
+#include "cli/solution.h"
+
+namespace geninst::cli {
+
+const std::vector<TCommandEntry>& Commands() {
+    static const std::vector<TCommandEntry> commands = {
+        {"generate", "write the instance file into DIR/Data/", NewGenerateCommand},
+        {"export", "write the instance as a CVRP file (VRPLIB layout) into DIR/Data/",
+         NewExportCommand},
+        {"instance", "plot the instance's points (gnuplot, pictures in DIR/tmp/)",
+         NewInstanceCommand},
+        {"solution", "plot DIR/Solution/Solution.txt, titled with A and B", NewSolutionCommand},
+        {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand},
+        {"presets", "list the five presets", NewPresetsCommand},
+    };
+    return commands;
+}
+
+} // namespace geninst::cli

@@ -1,0 +1,40 @@
+#include "cli/solution.h"
+
+#include "cli/plotcommand.h"
+#include "plot/plotcommands.h"
+#include "vrplib/solutionfile.h"
+
+namespace geninst::cli {
+
+namespace {
+
+class TSolutionCommand : public TPlotCommand {
+public:
+    void Define(CLI::App& command) override {
+        TPlotCommand::Define(command);
+        Sol_ = command
+                   .add_option("--sol", SolPath_,
+                               "first replace Solution.txt with the routes of a CVRPLIB "
+                               "solution, each from the depot and back")
+                   ->type_name("FILE");
+    }
+
+protected:
+    void Show(THost& host, int32_t A, int32_t B) override {
+        if (Sol_->count() > 0) WriteSolutionFileFrom(host, A, B, SolPath_);
+        ShowSolution(host, A, B);
+    }
+    const char* PictureName() const override { return "Solution"; }
+
+private:
+    std::string SolPath_;
+    CLI::Option* Sol_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<TCommand> NewSolutionCommand() {
+    return std::make_unique<TSolutionCommand>();
+}
+
+} // namespace geninst::cli

@@ -1,0 +1,184 @@
+#include "platform/posix_programfolder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace geninst {
+namespace {
+
+constexpr const char* FolderName = "geninst";
+
+// What went wrong while laying out the per-user folder: the path and errno.
+struct TLayoutError {
+    std::string Path;
+    int Error;
+};
+
+std::string Reason(const TLayoutError& error) {
+    return error.Path + ": " + std::strerror(error.Error);
+}
+
+std::string WithoutTrailingSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+std::string HomeFolder() {
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+    if (const passwd* entry = getpwuid(geteuid());
+        entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return entry->pw_dir;
+    return {};
+}
+
+// The missing folders of `path`, made private as the XDG base folders are.
+void MakeParents(const std::string& path) {
+    for (std::size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) throw TLayoutError{part, errno};
+        if (end == std::string::npos) return;
+    }
+}
+
+void MakeFolder(const std::string& path) {
+    if (mkdir(path.c_str(), 0777) != 0) throw TLayoutError{path, errno};
+}
+
+// Copies an installed sample into the new folder; a sample that is not
+// installed is left out.
+void CopySample(const std::string& from, const std::string& to) {
+    const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) {
+        if (errno == ENOENT) return;
+        throw TLayoutError{from, errno};
+    }
+    const int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int error = errno;
+        close(in);
+        throw TLayoutError{to, error};
+    }
+    char buffer[65536];
+    int error = 0;
+    for (;;) {
+        const ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && !error;) {
+            const ssize_t put = write(out, buffer + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+        if (error) break;
+    }
+    close(in);
+    if (close(out) != 0 && !error) error = errno;
+    if (error) throw TLayoutError{to, error};
+}
+
+// Lays out the folder under a temporary name beside it, then gives it its
+// name in one step: the folder appears whole or not at all, and a name
+// taken meanwhile (by another start of the program, or by anything else)
+// is never replaced.
+bool LayOut(const std::string& installed, const std::string& folder) {
+    const std::string parent = folder.substr(0, folder.rfind('/'));
+    MakeParents(parent);
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = parent + "/." + FolderName + ".new-" + std::to_string(getpid()) + "-" +
+                    std::to_string(attempt);
+        if (mkdir(temporary.c_str(), 0777) == 0) break;
+        if (errno != EEXIST || attempt == 99) throw TLayoutError{temporary, errno};
+    }
+    try {
+        for (const char* sub : {"/Data", "/Solution", "/tmp", "/gnuplot", "/gnuplot/bin"})
+            MakeFolder(temporary + sub);
+        CopySample(installed + "Data/Data_From_Fendru.txt",
+                   temporary + "/Data/Data_From_Fendru.txt");
+        CopySample(installed + "Solution/Solution.txt", temporary + "/Solution/Solution.txt");
+        const std::string frontEnd = installed + "gnuplot/bin/wgnuplot";
+        if (symlink(frontEnd.c_str(), (temporary + "/gnuplot/bin/wgnuplot").c_str()) != 0)
+            throw TLayoutError{temporary + "/gnuplot/bin/wgnuplot", errno};
+        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) !=
+            0) {
+            if (errno != EEXIST) throw TLayoutError{folder, errno};
+            std::error_code ignored;
+            std::filesystem::remove_all(temporary, ignored);
+            return false;
+        }
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove_all(temporary, ignored);
+        throw;
+    }
+    return true;
+}
+
+} // namespace
+
+std::string PerUserProgramFolder() {
+    std::string base;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        base = WithoutTrailingSlashes(data);
+    else if (const std::string home = HomeFolder(); !home.empty())
+        base = WithoutTrailingSlashes(home) + "/.local/share";
+    else
+        return {};
+    if (base == "/") base.clear();
+    return base + "/" + FolderName + "/";
+}
+
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder) {
+    if (faccessat(AT_FDCWD, installedFolder.c_str(), W_OK, AT_EACCESS) == 0)
+        return {installedFolder, false, {}};
+    const std::string perUser = PerUserProgramFolder();
+    if (perUser.empty()) return {installedFolder, false, "no home folder (HOME is not set)"};
+    const std::string folder = WithoutTrailingSlashes(perUser);
+    try {
+        struct stat status {};
+        if (lstat(folder.c_str(), &status) != 0) {
+            if (errno != ENOENT) throw TLayoutError{folder, errno};
+            const bool made = LayOut(installedFolder, folder);
+            return {perUser, made, {}};
+        }
+        // What stands there is taken as the user left it when it is a folder
+        // of the user's own, or a link to one; nothing else is followed or
+        // replaced.
+        const bool link = S_ISLNK(status.st_mode);
+        if (stat(folder.c_str(), &status) != 0) {
+            if (link && errno == ENOENT)
+                return {installedFolder, false, folder + ": a link to a folder that is not there"};
+            throw TLayoutError{folder, errno};
+        }
+        if (!S_ISDIR(status.st_mode)) throw TLayoutError{folder, ENOTDIR};
+        if (status.st_uid != geteuid())
+            return {installedFolder, false, folder + ": the folder belongs to another user"};
+        return {perUser, false, {}};
+    } catch (const TLayoutError& error) {
+        return {installedFolder, false, Reason(error)};
+    }
+}
+
+std::string ChooseProgramFolderTelling(const char* program) {
+    const TProgramFolderChoice choice = ChooseProgramFolder();
+    if (choice.Made)
+        std::fprintf(stderr, "%s: made your program folder %s (%s is not writable for you)\n",
+                     program, choice.Folder.c_str(), ExecutableFolder().c_str());
+    else if (!choice.Problem.empty())
+        std::fprintf(stderr, "%s: cannot use your program folder: %s\n", program,
+                     choice.Problem.c_str());
+    return choice.Folder;
+}
+
+} // namespace geninst

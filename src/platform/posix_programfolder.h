@@ -1,0 +1,36 @@
+// Which program folder a user works in. A program folder the user may write
+// to (a build tree, an install under the user's home) is used as it is. An
+// installed one that the user cannot write to (a system-wide install) stands
+// for a per-user program folder, $XDG_DATA_HOME/geninst/ (by default
+// ~/.local/share/geninst/), laid out on first use from the installed one.
+#pragma once
+
+#include "platform/posix_host.h"
+
+#include <string>
+
+namespace geninst {
+
+struct TProgramFolderChoice {
+    std::string Folder;  // ending in PathSeparator
+    bool Made = false;   // the per-user folder was laid out just now
+    std::string Problem; // why the per-user folder could not be made, if it could not
+};
+
+// $XDG_DATA_HOME/geninst/, or ~/.local/share/geninst/ when XDG_DATA_HOME is
+// unset, empty or relative; empty when there is no home either.
+std::string PerUserProgramFolder();
+
+// The folder of the running program when the user may write to it, else the
+// per-user folder. A per-user folder that exists in any form is used as it
+// is found; one that does not is laid out: copies of the installed samples in
+// Data/ and Solution/, an empty tmp/, and gnuplot/bin/wgnuplot as a link to
+// the installed front end. Nothing under the installed folder is written.
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = ExecutableFolder());
+
+// ChooseProgramFolder for a command line: says on standard error, as
+// "<program>: ...", that the per-user folder was made and where, or why it
+// could not be.
+std::string ChooseProgramFolderTelling(const char* program);
+
+} // namespace geninst

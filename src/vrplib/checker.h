@@ -1,0 +1,63 @@
+// Recomputes a CVRPLIB solution against the instance: each route's load and
+// distance, the total, and what makes the solution invalid.
+#pragma once
+
+#include "instance/pointset.h"
+#include "vrplib/solutionfile.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geninst {
+
+// How the Euclidean length of an arc becomes its cost.
+enum class TRounding {
+    Nint,  // TSPLIB's nearest integer, floor(d + 0.5)
+    Exact, // the nearest integer to 1000 d
+    None,  // d itself
+};
+
+std::string_view RoundingName(TRounding rounding);
+std::optional<TRounding> RoundingNamed(std::string_view name);
+
+// The cost of an arc of length `length` (never negative).
+double ArcCost(double length, TRounding rounding);
+
+// The shortest text that reads back as `value`: "27591", "1234.5678".
+std::string CostText(double value);
+
+struct TRouteCheck {
+    int32_t Number = 0; // 1 for the first route of the file
+    int32_t Line = 0;
+    std::vector<int32_t> Customers;
+    int64_t Load = 0;
+    double Distance = 0;
+};
+
+struct TSolutionCheck {
+    TRounding Rounding = TRounding::Nint;
+    int32_t Capacity = 0;
+    int32_t CustomerCount = 0;
+    std::vector<TRouteCheck> Routes;
+    int64_t TotalLoad = 0;
+    double Total = 0;
+    std::optional<double> Cost; // from the cost line
+    std::vector<TSolutionProblem> Problems;
+
+    bool Valid() const { return Problems.empty(); }
+};
+
+// Compares a stated cost with the recomputed total: equal for the integer
+// roundings, within 1e-6 relative for the unrounded one.
+bool CostMatches(double stated, double total, TRounding rounding);
+
+// Lists every problem: those of reading, customers visited twice or not at
+// all, empty routes, loads above the capacity, and a cost line that differs
+// from the total.
+TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
+                             int32_t capacity, TRounding rounding);
+
+} // namespace geninst

@@ -1,0 +1,33 @@
+// The instance as a CVRP file in the VRPLIB layout, for the solvers: node 1
+// the depot, node k + 1 point k of the point set.
+#pragma once
+
+#include "platform/host.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace geninst {
+
+// "Fendru_H_<preset>_Instance_<A>_<B>.vrp", beside the instance file.
+std::string VrpFileName(int32_t A, int32_t B, uint8_t preset);
+std::string VrpFilePath(const THost& host, int32_t A, int32_t B, uint8_t preset);
+
+// "Fendru-H<preset>-n<nodes>" for a preset's own A and B, otherwise
+// "Fendru-H<preset>-A<A>-B<B>-n<nodes>", so that two instances of the same
+// size keep apart.
+std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset);
+
+struct TVrpOptions {
+    int32_t Capacity = 0;
+    std::optional<int32_t> Vehicles; // the VEHICLES line only when given
+};
+
+// Writes the CVRP file at `path`. Raises TRangeError, before the file is
+// touched, for an instance without customers or beyond the point table, a
+// capacity or vehicle count below 1, or a capacity below the largest demand.
+void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
+                   const TVrpOptions& options);
+
+} // namespace geninst

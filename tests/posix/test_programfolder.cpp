@@ -1,0 +1,197 @@
+// The program folder a user works in: the installed one when the user may
+// write to it, else a per-user folder laid out once and then taken as found.
+// Each case runs as an unprivileged user in a child process, with its own
+// HOME and XDG_DATA_HOME.
+#include "platform/posix_programfolder.h"
+#include "support/child_process.h"
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+namespace geninst::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A scratch folder with an installed program folder that only root may write
+// to, and a home of the unprivileged user.
+struct TScratch {
+    TTempFolder Temp;
+    std::string Root = Temp.Path();
+    std::string Installed = Root + "installed/";
+    std::string Home = Root + "home";
+
+    TScratch() {
+        chmod(Root.c_str(), 0755);
+        WriteFile(Installed + "Data/Data_From_Fendru.txt", "sample data\r\n");
+        WriteFile(Installed + "Solution/Solution.txt", "0 0\r\n30 0\r\n");
+        WriteFile(Installed + "gnuplot/bin/wgnuplot", "front end");
+        fs::create_directories(Installed + "tmp");
+        fs::create_directories(Home);
+        EXPECT_TRUE(GiveToUnprivilegedUser(Home));
+        chmod(Installed.c_str(), 0555);
+    }
+    ~TScratch() { chmod(Installed.c_str(), 0755); }
+
+    // `path` with the scratch folder written as "S/".
+    std::string Short(const std::string& path) const {
+        return path.starts_with(Root) ? "S/" + path.substr(Root.size()) : path;
+    }
+};
+
+struct TCase {
+    const char* Name;
+    // XDG_DATA_HOME, "S/" standing for the scratch folder; nullptr: unset.
+    const char* DataHome;
+    bool InstalledIsTheUsers;
+    std::function<void(const TScratch&)> Prepare;                     // run as the user
+    std::function<TReport(const TScratch&, const std::string&)> Look; // at the chosen folder
+    TReport Expected; // the first choice, the second, then what Look saw
+};
+
+std::string Describe(const TScratch& scratch, const TProgramFolderChoice& choice) {
+    return scratch.Short(choice.Folder) + (choice.Made ? " made" : " found") +
+           (choice.Problem.empty() ? "" : " problem");
+}
+
+std::string Mode(const std::string& path) {
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0) return "missing";
+    char text[8];
+    std::snprintf(text, sizeof text, "%o", status.st_mode & 07777);
+    return text;
+}
+
+std::string Exists(const std::string& path) {
+    return (fs::exists(fs::symlink_status(path)) ? "" : "no ") + path.substr(path.rfind('/') + 1);
+}
+
+void Nothing(const TScratch&) {}
+TReport NothingToLook(const TScratch&, const std::string&) {
+    return {};
+}
+
+void LinkTo(const TScratch& s, const std::string& target) {
+    fs::create_directories(s.Home + "/.local/share");
+    fs::create_directory_symlink(target, s.Home + "/.local/share/geninst");
+}
+
+TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
+    const std::string local = "S/home/.local/share/geninst/";
+    const TCase cases[] = {
+        {"a fresh home: made from the installed folder with the user's umask, then found",
+         nullptr,
+         false,
+         Nothing,
+         [](const TScratch& s, const std::string& folder) {
+             return TReport{ReadFile(folder + "Data/Data_From_Fendru.txt"),
+                            ReadFile(folder + "Solution/Solution.txt"),
+                            s.Short(fs::read_symlink(folder + "gnuplot/bin/wgnuplot")),
+                            fs::is_empty(folder + "tmp") ? "tmp empty" : "tmp not empty",
+                            Mode(folder) + " " + Mode(folder + "Data") + " " +
+                                Mode(folder + "Data/Data_From_Fendru.txt"),
+                            Mode(s.Home + "/.local") + " " + Mode(s.Home + "/.local/share")};
+         },
+         {local + " made", local + " found", "sample data\r\n", "0 0\r\n30 0\r\n",
+          "S/installed/gnuplot/bin/wgnuplot", "tmp empty", "750 750 640", "700 700"}},
+        {"XDG_DATA_HOME names the place",
+         "S/home/data/",
+         false,
+         Nothing,
+         NothingToLook,
+         {"S/home/data/geninst/ made", "S/home/data/geninst/ found"}},
+        {"a relative XDG_DATA_HOME counts as unset",
+         "relative",
+         false,
+         Nothing,
+         NothingToLook,
+         {local + " made", local + " found"}},
+        {"a folder the user has is taken as it is",
+         nullptr,
+         false,
+         [](const TScratch& s) { fs::create_directories(s.Home + "/.local/share/geninst/Data"); },
+         [](const TScratch&, const std::string& folder) {
+             return TReport{Exists(folder + "Solution"), Exists(folder + "tmp")};
+         },
+         {local + " found", local + " found", "no Solution", "no tmp"}},
+        {"a link to a folder of the user's own is followed, and nothing laid out there",
+         nullptr,
+         false,
+         [](const TScratch& s) {
+             fs::create_directories(s.Home + "/elsewhere");
+             LinkTo(s, s.Home + "/elsewhere");
+         },
+         [](const TScratch& s, const std::string&) {
+             return TReport{Exists(s.Home + "/elsewhere/Data")};
+         },
+         {local + " found", local + " found", "no Data"}},
+        {"a dangling link is not followed to make the folder",
+         nullptr,
+         false,
+         [](const TScratch& s) { LinkTo(s, s.Home + "/elsewhere"); },
+         [](const TScratch& s, const std::string&) {
+             return TReport{Exists(s.Home + "/elsewhere")};
+         },
+         {"S/installed/ found problem", "S/installed/ found problem", "no elsewhere"}},
+        {"a link to another user's folder is not taken",
+         nullptr,
+         false,
+         [](const TScratch& s) { LinkTo(s, s.Installed); },
+         NothingToLook,
+         {"S/installed/ found problem", "S/installed/ found problem"}},
+        {"a file in the folder's place",
+         "S/home",
+         false,
+         [](const TScratch& s) { WriteFile(s.Home + "/geninst", "a file"); },
+         NothingToLook,
+         {"S/installed/ found problem", "S/installed/ found problem"}},
+        {"an installed folder the user may write to is the folder",
+         nullptr,
+         true,
+         [](const TScratch& s) { fs::create_directories(s.Home + "/own"); },
+         [](const TScratch& s, const std::string&) { return TReport{Exists(s.Home + "/.local")}; },
+         {"S/home/own/ found", "S/home/own/ found", "no .local"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TScratch scratch;
+        const TReport report = AsUnprivilegedUser([&] {
+            umask(027);
+            setenv("HOME", scratch.Home.c_str(), 1);
+            std::string dataHome = c.DataHome ? c.DataHome : "";
+            if (dataHome.starts_with("S/")) dataHome = scratch.Root + dataHome.substr(2);
+            if (c.DataHome)
+                setenv("XDG_DATA_HOME", dataHome.c_str(), 1);
+            else
+                unsetenv("XDG_DATA_HOME");
+            c.Prepare(scratch);
+            const std::string installed =
+                c.InstalledIsTheUsers ? scratch.Home + "/own/" : scratch.Installed;
+            const TProgramFolderChoice first = ChooseProgramFolder(installed);
+            const TProgramFolderChoice second = ChooseProgramFolder(installed);
+            TReport seen{Describe(scratch, first), Describe(scratch, second)};
+            for (std::string& line : c.Look(scratch, first.Folder))
+                seen.push_back(line);
+            return seen;
+        });
+        EXPECT_EQ(report, c.Expected);
+    }
+}
+
+} // namespace
+} // namespace geninst::testing
