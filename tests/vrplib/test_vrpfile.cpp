@@ -6,7 +6,6 @@
 #include "vrplib/vrpfile.h"
 
 #include "support/programs.h"
-#include "support/programs.h"
 #include "support/test_host.h"
 #include "vrplib/vrpreaders.h"
 
