@@ -2,12 +2,12 @@
 
 #include "cli/command.h"
 #include "cli/failurereport.h"
+#include "platform/commandline.h"
 #include "platform/posix_programfolder.h"
 #include "textfiles/failures.h"
 
 #include <cstdio>
 #include <optional>
-#include <unistd.h>
 
 #ifndef GENINST_VERSION
 #error "the build gives the project's version"
@@ -27,11 +27,7 @@ constexpr const char* Footer =
 // into files still hold from another working folder.
 std::string ProgramFolderFrom(std::string folder) {
     if (folder.empty()) throw TUsageError{"--folder needs a folder"};
-    if (folder.front() != '/') {
-        std::string working(4096, '\0');
-        if (getcwd(working.data(), working.size()))
-            folder = std::string(working.c_str()) + PathSeparator + folder;
-    }
+    folder = AbsolutePath(folder);
     if (folder.back() != PathSeparator) folder += PathSeparator;
     return folder;
 }
@@ -93,7 +89,9 @@ int Run(int argc, char** argv) {
     }
 
     try {
-        app.parse(argc, argv);
+        // In UTF-8 on every system; CLI11 takes them last first.
+        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
+        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
     } catch (const CLI::CallForHelp& request) {
         return app.exit(request);
     } catch (const CLI::CallForVersion& request) {

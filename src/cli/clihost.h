@@ -3,15 +3,15 @@
 // to its end, so that the pictures are there when a plot command returns.
 #pragma once
 
-#include "platform/posix_host.h"
+#include "platform/systemhost.h"
 
 #include <string>
 
 namespace geninst::cli {
 
-class TCommandLineHost : public TPosixHost {
+class TCommandLineHost : public TSystemHost {
 public:
-    using TPosixHost::TPosixHost;
+    using TSystemHost::TSystemHost;
 
     void ShowMessage(const std::string& text) override;
     bool StartProgram(const std::string& program, const std::string& parameter,
@@ -24,7 +24,13 @@ public:
     const std::string& StartProblem() const { return StartProblem_; }
 
 private:
+#ifdef _WIN32
+    // The Windows gnuplot waits for the user at the script's last line, so a
+    // command that waited for it would wait for the user too.
+    bool Wait_ = false;
+#else
     bool Wait_ = true;
+#endif
     std::string StartProblem_;
 };
 

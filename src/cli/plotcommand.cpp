@@ -13,7 +13,7 @@ void TPlotCommand::Define(CLI::App& command) {
 
 int TPlotCommand::Run(TCommandLineHost& host) {
     const TInstanceChoice choice = Instance_.Choice();
-    host.WaitForPrograms(!NoWait_);
+    if (NoWait_) host.WaitForPrograms(false);
     Show(host, choice.A, choice.B);
     // "Data.dat" and "genere.plt" are complete and stay.
     if (!host.StartProblem().empty()) {

@@ -8,10 +8,16 @@
 
 namespace geninst::platform {
 
-using TFileHandle = int;
+#ifdef _WIN32
+using TFileHandle = void*; // a HANDLE
+constexpr TFileHandle NoFile = nullptr;
+#else
+using TFileHandle = int; // a file descriptor
 constexpr TFileHandle NoFile = -1;
+#endif
 
-// Paths longer than this are refused with the code for a bad file name.
+// Paths longer than this are refused with the code for a bad file name
+// (counted in bytes, or in UTF-16 units where the system counts so).
 constexpr std::size_t MaxPathLength = 259;
 
 int32_t OpenFileForReading(const std::string& path, TFileHandle& file);
@@ -19,9 +25,12 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
+// Puts the file `from` in the place of `to`, replacing what is there.
+int32_t PutFileInPlace(const std::string& from, const std::string& to);
 
-// An errno value as an I/O error code; `path` tells a missing file from a
-// missing folder on its way.
+// The system's error number (errno, or GetLastError's) as an I/O error
+// code; `path` tells a missing file from a missing folder on its way where
+// the system does not.
 int32_t MapSystemError(int error, const std::string& path, bool creating);
 
 } // namespace geninst::platform

@@ -9,8 +9,14 @@
 
 namespace geninst {
 
-// Folder names end with this.
+// Folder names end with this; programs' file names end with ProgramSuffix.
+#ifdef _WIN32
+constexpr char PathSeparator = '\\';
+constexpr const char* ProgramSuffix = ".exe";
+#else
 constexpr char PathSeparator = '/';
+constexpr const char* ProgramSuffix = "";
+#endif
 
 class THost {
 public:

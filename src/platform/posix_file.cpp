@@ -3,6 +3,7 @@
 #include "textfiles/failures.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +96,10 @@ int32_t CloseFile(TFileHandle file) {
     // The descriptor is gone after close whatever it reports, and an
     // interrupted close has lost nothing.
     return ::close(file) == 0 || errno == EINTR ? 0 : MapSystemError(errno, {}, true);
+}
+
+int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
 }
 
 } // namespace geninst::platform

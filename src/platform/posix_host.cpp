@@ -212,10 +212,10 @@ TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
     return run;
 }
 
-TPosixHost::TPosixHost(std::string programFolder)
+TSystemHost::TSystemHost(std::string programFolder)
     : ProgramFolder_(std::move(programFolder)), Settings_(ReadRegionalSettings()) {}
 
-TLocalDateTime TPosixHost::Now() const {
+TLocalDateTime TSystemHost::Now() const {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -223,8 +223,8 @@ TLocalDateTime TPosixHost::Now() const {
             local.tm_hour,        local.tm_min,     local.tm_sec};
 }
 
-bool TPosixHost::StartProgram(const std::string& program, const std::string& parameter,
-                              const std::string& workingFolder) {
+bool TSystemHost::StartProgram(const std::string& program, const std::string& parameter,
+                               const std::string& workingFolder) {
     return StartDetached(program, parameter, workingFolder);
 }
 

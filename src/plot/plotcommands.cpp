@@ -46,7 +46,8 @@ std::string PlotTitle(std::string_view text, int32_t A, int32_t B) {
 
 // Its result is not examined: the command is done once gnuplot was asked to start.
 void StartGnuplot(THost& host, const TPlotPaths& paths) {
-    host.StartProgram(paths.GnuplotFolder + "wgnuplot", "genere.plt", paths.TmpFolder);
+    host.StartProgram(paths.GnuplotFolder + "wgnuplot" + ProgramSuffix, "genere.plt",
+                      paths.TmpFolder);
 }
 
 } // namespace

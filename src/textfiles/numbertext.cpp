@@ -6,7 +6,6 @@
 #include <array>
 #include <cfloat>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -106,6 +105,38 @@ std::size_t ParsePlainRealStart(std::string_view text, double& value) {
     return static_cast<std::size_t>(p - begin);
 }
 
+namespace {
+
+// strtod of a number of the real syntax written without its point (the
+// exponent less the count of fraction digits): the locale's decimal
+// separator, the one thing of the locale that strtod reads, plays no part.
+double StrtodWithoutPoint(std::string_view number) {
+    std::string digits;
+    int64_t exponent = 0;
+    bool fraction = false;
+    std::size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        if (number[i] == '.') {
+            fraction = true;
+        } else {
+            digits += number[i];
+            exponent -= fraction;
+        }
+    }
+    if (i < number.size()) {
+        const bool negative = number[++i] == '-';
+        if (number[i] == '+' || number[i] == '-') ++i;
+        int64_t written = 0;
+        for (; i < number.size(); ++i) // far beyond any double's range either way
+            written = std::min<int64_t>(written * 10 + (number[i] - '0'), 1000000);
+        exponent += negative ? -written : written;
+    }
+    digits += 'e' + std::to_string(exponent);
+    return std::strtod(digits.c_str(), nullptr);
+}
+
+} // namespace
+
 TTokenResult ParseRealToken(std::string_view token, double& value) {
     if (!token.empty() && ParsePlainRealStart(token, value) == token.size())
         return TTokenResult::Ok;
@@ -139,10 +170,9 @@ TTokenResult ParseRealToken(std::string_view token, double& value) {
         auto [end, error] =
             std::from_chars(number.data(), number.data() + number.size(), magnitude);
         if (error == std::errc::result_out_of_range) {
-            // from_chars says so at both ends of the range; strtod in the C
-            // locale tells them apart and rounds a tiny value to its nearest double.
-            static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
-            magnitude = strtod_l(std::string(number).c_str(), nullptr, cLocale);
+            // from_chars says so at both ends of the range; strtod tells them
+            // apart and rounds a tiny value to its nearest double.
+            magnitude = StrtodWithoutPoint(number);
             if (std::isinf(magnitude)) return TTokenResult::Overflow;
         } else if (error != std::errc() || end != number.data() + number.size()) {
             return TTokenResult::Invalid;

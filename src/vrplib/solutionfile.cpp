@@ -142,11 +142,7 @@ public:
 
     const std::string& Path() const { return Path_; }
     void PutInPlace(const std::string& target) {
-        std::error_code error;
-        std::filesystem::rename(Path_, target, error);
-        if (error)
-            throw TIOError(
-                platform::MapSystemError(error.default_error_condition().value(), target, true));
+        if (const int32_t code = platform::PutFileInPlace(Path_, target)) throw TIOError(code);
         Placed_ = true;
     }
 

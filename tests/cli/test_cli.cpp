@@ -15,7 +15,8 @@ namespace {
 using Result = geninst::testing::TProgramResult;
 
 // Runs geninst-cli with `arguments` in `workingFolder`.
-Result RunCli(const std::vector<std::string>& arguments, const std::string& workingFolder = "/") {
+Result RunCli(const std::vector<std::string>& arguments,
+              const std::string& workingFolder = geninst::testing::RootFolder) {
     std::vector<std::string> argv{GENINST_CLI};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     return geninst::testing::RunProgram(argv, workingFolder);
@@ -179,8 +180,10 @@ TEST(CommandLine, WithoutFolderUsesTheProgramFolder) {
     // The build lays out the program folder beside geninst-cli, with the sample.
     const Result r = RunCli({"generate", "H3"});
     EXPECT_EQ(r.Exit, 0) << r.Err;
-    const std::string folder = std::filesystem::path(GENINST_CLI).parent_path().string();
-    EXPECT_EQ(r.Out, folder + "/Data/Fendru_H_3_Instance_28_10.txt\n");
+    const std::string folder =
+        std::filesystem::path(GENINST_CLI).make_preferred().parent_path().string();
+    EXPECT_EQ(r.Out, folder + geninst::PathSeparator + "Data" + geninst::PathSeparator +
+                         "Fendru_H_3_Instance_28_10.txt\n");
 }
 
 TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {

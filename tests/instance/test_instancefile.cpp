@@ -247,9 +247,11 @@ TEST_F(Generation, FailuresAndWhatTheyLeave) {
     std::filesystem::remove(Host.PathOf(FileOf(20, 10, 1)));
 
     // A full disk: the system's own number.
-    std::filesystem::create_symlink("/dev/full", Host.PathOf(FileOf(20, 10, 1)));
-    EXPECT_EQ(Failure(20, 10, 1).Message, "Erreur E/S 28");
-    std::filesystem::remove(Host.PathOf(FileOf(20, 10, 1)));
+    if (const char* full = geninst::testing::FullDevice) {
+        std::filesystem::create_symlink(full, Host.PathOf(FileOf(20, 10, 1)));
+        EXPECT_EQ(Failure(20, 10, 1).Message, "Erreur E/S 28");
+        std::filesystem::remove(Host.PathOf(FileOf(20, 10, 1)));
+    }
 
     // The cause gone, the next command works.
     EXPECT_EQ(Generate(20, 10, 1).size(), 209u);

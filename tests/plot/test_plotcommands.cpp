@@ -11,8 +11,10 @@
 #include <filesystem>
 
 using namespace geninst;
+using geninst::testing::FullDevice;
 using geninst::testing::IOFailureOf;
 using geninst::testing::TTestHost;
+using geninst::testing::WithForwardSlashes;
 namespace fs = std::filesystem;
 
 namespace {
@@ -30,18 +32,22 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 class TFolderHost : public TTestHost {
 public:
     explicit TFolderHost(const std::string& name) : Folder(TTestHost::ProgramFolder() + name) {
+        // Names that the system refuses make no folder; the commands then
+        // meet a missing folder.
+        std::error_code refused;
         for (const char* sub : {"", "tmp", "Solution"})
-            fs::create_directories(Folder + sub);
+            fs::create_directories(geninst::testing::Utf8Path(Folder + sub), refused);
     }
     std::string ProgramFolder() const override { return Folder; }
     std::string Folder;
 };
 
 void ExpectStartedOnce(const TTestHost& host, const std::string& programFolder) {
+    const std::string slashed = geninst::testing::WithForwardSlashes(programFolder);
     ASSERT_EQ(host.Started.size(), 1u);
-    EXPECT_EQ(host.Started[0].Program, programFolder + "gnuplot/bin/wgnuplot");
+    EXPECT_EQ(host.Started[0].Program, slashed + "gnuplot/bin/wgnuplot" + ProgramSuffix);
     EXPECT_EQ(host.Started[0].Parameter, "genere.plt");
-    EXPECT_EQ(host.Started[0].WorkingFolder, programFolder + "tmp/");
+    EXPECT_EQ(host.Started[0].WorkingFolder, slashed + "tmp/");
 }
 
 } // namespace
@@ -89,8 +95,9 @@ TEST(ShowInstance, ScriptTitleAndPathsAndTheRegionalSeparator) {
     ShowInstance(host, 20, 10);
     const std::vector<std::string> script = SplitCrLf(host.ReadFile("tmp/genere.plt"));
     EXPECT_EQ(script[13], "set title \"Une instance avec A=20 B=10\"");
-    EXPECT_EQ(script[15], "plot \"" + host.PathOf("tmp/Data.dat") + "\"");
-    EXPECT_EQ(script[26], "set output \"" + host.PathOf("tmp/courbe.gif") + "\"");
+    EXPECT_EQ(script[15], "plot \"" + WithForwardSlashes(host.PathOf("tmp/Data.dat")) + "\"");
+    EXPECT_EQ(script[26],
+              "set output \"" + WithForwardSlashes(host.PathOf("tmp/courbe.gif")) + "\"");
     // Reals are written with the user's decimal separator.
     EXPECT_EQ(SplitCrLf(host.ReadFile("tmp/Data.dat"))[2], "28,5316 9,2705 ");
 }
@@ -159,8 +166,10 @@ TEST(ShowSolution, TitleIsTheGivenAAndBAndThePlotsJoinThePoints) {
     ShowSolution(host, 40, 6);
     const std::vector<std::string> script = SplitCrLf(host.ReadFile("tmp/genere.plt"));
     EXPECT_EQ(script[13], "set title \"Une solution pour A=40 B=6\"");
-    EXPECT_EQ(script[15], "plot \"" + host.PathOf("tmp/Data.dat") + "\" with lines");
-    EXPECT_EQ(script[17], "set output \"" + host.PathOf("tmp/Solution.emf") + "\"");
+    EXPECT_EQ(script[15],
+              "plot \"" + WithForwardSlashes(host.PathOf("tmp/Data.dat")) + "\" with lines");
+    EXPECT_EQ(script[17],
+              "set output \"" + WithForwardSlashes(host.PathOf("tmp/Solution.emf")) + "\"");
 }
 
 TEST(ShowSolution, InvalidOrHugeNumbersEndTheCommandWithThePairsBeforeThem) {
@@ -223,13 +232,14 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
          [](TTestHost& h) { fs::create_directory(h.PathOf("tmp/Data.dat")); }, 5,
          "Accès au fichier refusé", std::nullopt},
         {"instance, full disk under Data.dat", Instance,
-         [](TTestHost& h) { fs::create_symlink("/dev/full", h.PathOf("tmp/Data.dat")); }, 28,
+         [](TTestHost& h) { fs::create_symlink(FullDevice, h.PathOf("tmp/Data.dat")); }, 28,
          "Erreur E/S 28", std::nullopt},
         {"solution, full disk under Data.dat", Solution,
-         [](TTestHost& h) { fs::create_symlink("/dev/full", h.PathOf("tmp/Data.dat")); }, 28,
+         [](TTestHost& h) { fs::create_symlink(FullDevice, h.PathOf("tmp/Data.dat")); }, 28,
          "Erreur E/S 28", std::nullopt},
     };
     for (const auto& c : cases) {
+        if (c.Code == 28 && !FullDevice) continue;
         TTestHost host;
         host.WriteFile("Solution/Solution.txt", "1 2\r\n");
         c.Prepare(host);
@@ -252,10 +262,11 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
 }
 
 TEST(PlotCommands, ScriptFailureLeavesDataCompleteAndStartsNothing) {
+    if (!FullDevice) GTEST_SKIP() << "no full device on this system";
     for (bool solution : {false, true}) {
         TTestHost host;
         host.WriteFile("Solution/Solution.txt", "1 2\r\n");
-        fs::create_symlink("/dev/full", host.PathOf("tmp/genere.plt"));
+        fs::create_symlink(FullDevice, host.PathOf("tmp/genere.plt"));
         const auto failure = IOFailureOf([&] {
             if (solution)
                 ShowSolution(host, 20, 10);
@@ -274,6 +285,7 @@ TEST(PlotCommands, ScriptFailureLeavesDataCompleteAndStartsNothing) {
 }
 
 TEST(PlotCommands, BackslashesBecomeSlashesInTmpAndGnuplotPathsOnly) {
+    if (PathSeparator == '\\') GTEST_SKIP() << "a backslash is a folder separator on this system";
     // Two folders: "a\b" holds the solution, "a/b" the tmp folder.
     TFolderHost slashed("a\\b/");
     fs::create_directories(slashed.PathOf("a/b/tmp"));
@@ -292,7 +304,9 @@ TEST(PlotCommands, UnsafeTmpFolderIsRefusedBeforeAnythingIsWritten) {
          {"a`touch pwned`/", "say \"hi\"/", "line\nend/", "tab\there/", "unit\x1F/"}) {
         for (bool solution : {false, true}) {
             TFolderHost host(name);
-            host.WriteFile(name + "Solution/Solution.txt", "1 2\r\n");
+            // Windows allows neither a double quote nor control characters in names.
+            const bool made = fs::is_directory(host.Folder);
+            if (made) host.WriteFile(name + "Solution/Solution.txt", "1 2\r\n");
             try {
                 if (solution)
                     ShowSolution(host, 20, 10);
@@ -302,7 +316,7 @@ TEST(PlotCommands, UnsafeTmpFolderIsRefusedBeforeAnythingIsWritten) {
             } catch (const TUnsafePathError& failure) {
                 EXPECT_EQ(failure.Message, "Caractère interdit dans le chemin du dossier tmp");
             }
-            EXPECT_TRUE(fs::is_empty(host.Folder + "tmp")) << name;
+            if (made) EXPECT_TRUE(fs::is_empty(host.Folder + "tmp")) << name;
             EXPECT_TRUE(host.Started.empty());
         }
     }
@@ -315,6 +329,6 @@ TEST(PlotCommands, OtherFolderNamesGoInUnaltered) {
     host.WriteFile(name + "Solution/Solution.txt", "1 2\r\n");
     ShowSolution(host, 20, 10);
     EXPECT_EQ(SplitCrLf(host.ReadFile(name + "tmp/genere.plt"))[15],
-              "plot \"" + host.Folder + "tmp/Data.dat\" with lines");
+              "plot \"" + WithForwardSlashes(host.Folder) + "tmp/Data.dat\" with lines");
     ExpectStartedOnce(host, host.Folder);
 }

@@ -135,10 +135,10 @@ TEST(PlotScript, FolderGoesInUnalteredAndASecondScriptReplacesTheFirst) {
     // Blanks and non-ASCII letters stand inside the double quotes as they are.
     const std::string folder = host.PathOf("mes donn\xC3\xA9"
                                            "es/");
-    std::filesystem::create_directory(folder);
+    std::filesystem::create_directory(geninst::testing::Utf8Path(folder));
     WritePlotScript(TPlotVariant::Solution, "Une solution pour A=40 B=6", folder);
     WritePlotScript(TPlotVariant::Instance, "Une instance avec A=36 B=10", folder);
-    std::ifstream in(folder + "genere.plt", std::ios::binary);
+    std::ifstream in(geninst::testing::Utf8Path(folder + "genere.plt"), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
     EXPECT_EQ(bytes.str(), ExpectedInstanceScript(folder, "Une instance avec A=36 B=10"));
@@ -148,7 +148,9 @@ TEST(PlotScript, FailuresRaiseTheIOFailureOfTheFile) {
     TTestHost host;
     std::filesystem::create_directory(host.PathOf("tmp/genere.plt")); // unwritable, even by root
     std::filesystem::create_directory(host.PathOf("full"));
-    std::filesystem::create_symlink("/dev/full", host.PathOf("full/genere.plt"));
+    if (geninst::testing::FullDevice)
+        std::filesystem::create_symlink(geninst::testing::FullDevice,
+                                        host.PathOf("full/genere.plt"));
     const struct {
         std::string Folder;
         int32_t Code;
@@ -159,6 +161,7 @@ TEST(PlotScript, FailuresRaiseTheIOFailureOfTheFile) {
         {host.PathOf("full/"), 28, "Erreur E/S 28"}, // a full disk keeps the system's number
     };
     for (const auto& c : cases) {
+        if (c.Code == 28 && !geninst::testing::FullDevice) continue;
         const auto failure =
             IOFailureOf([&] { WritePlotScript(TPlotVariant::Instance, "t", c.Folder); });
         ASSERT_TRUE(failure) << c.Folder;

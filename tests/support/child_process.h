@@ -3,7 +3,7 @@
 // body reports what it saw as lines of text, and the test checks them.
 #pragma once
 
-#include "textfiles/failures.h"
+#include "support/programs.h"
 
 #include <exception>
 #include <filesystem>
@@ -17,16 +17,6 @@
 namespace geninst::testing {
 
 using TReport = std::vector<std::string>;
-
-// The message of the failure that `action` raises, or "done".
-inline std::string FailureText(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const TFailure& failure) {
-        return failure.Message;
-    }
-    return "done";
-}
 
 // Runs `body` in a child process and returns its report. A child that dies,
 // raises or cannot send its report gives a single line "child failed...".

@@ -21,6 +21,23 @@ inline std::optional<TIOError> IOFailureOf(const std::function<void()>& action) 
     return std::nullopt;
 }
 
+// A folder that every system has, to run programs in.
+#ifdef _WIN32
+inline const std::string RootFolder = "C:\\";
+#else
+inline const std::string RootFolder = "/";
+#endif
+
+// The message of the failure that `action` raises, or "done".
+inline std::string FailureText(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const TFailure& failure) {
+        return failure.Message;
+    }
+    return "done";
+}
+
 struct TProgramResult {
     int Exit = -1;
     std::string Out;
@@ -29,9 +46,12 @@ struct TProgramResult {
 
 // Runs `argv` (argv[0] the program's path) in `workingFolder`, with the
 // environment changed by `setEnvironment` ("NAME=value", or "NAME" alone to
-// remove it); standard input is /dev/null.
+// remove it); standard input is the null device.
 TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
                           const std::vector<std::string>& setEnvironment = {});
+
+// The bytes of a file, or nothing when it cannot be read.
+std::string ReadWholeFile(const std::string& path);
 
 // Compiles the locale `name` (such as "fr_FR.UTF-8") into `folder`, for
 // LOCPATH, so that no locale needs to be generated on the machine. Returns

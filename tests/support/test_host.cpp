@@ -1,6 +1,6 @@
 #include "support/test_host.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -9,12 +9,6 @@
 namespace fs = std::filesystem;
 
 namespace geninst::testing {
-
-TTempFolder::TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "geninst-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    Path_ = pattern + PathSeparator;
-}
 
 TTempFolder::~TTempFolder() {
     std::error_code ignored;
@@ -27,30 +21,28 @@ TTempFolder::~TTempFolder() {
 
 TTestHost::TTestHost() {
     for (const char* folder : {"Data", "Solution", "tmp"})
-        fs::create_directory(PathOf(folder));
+        fs::create_directory(Utf8Path(PathOf(folder)));
+}
+
+std::string TTestHost::PathOf(std::string relative) const {
+    std::replace(relative.begin(), relative.end(), '/', PathSeparator);
+    return Folder_.Path() + relative;
 }
 
 void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
-    std::ofstream out(PathOf(relative), std::ios::binary | std::ios::trunc);
+    std::ofstream out(Utf8Path(PathOf(relative)), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + relative);
 }
 
 std::string TTestHost::ReadFile(const std::string& relative) const {
-    std::ifstream in(PathOf(relative), std::ios::binary);
+    std::ifstream in(Utf8Path(PathOf(relative)), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + relative);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 bool TTestHost::Exists(const std::string& relative) const {
-    return fs::exists(PathOf(relative));
-}
-
-int OpenDescriptorCount() {
-    int count = 0;
-    for ([[maybe_unused]] auto& entry : fs::directory_iterator("/proc/self/fd"))
-        ++count;
-    return count - 1; // the iterator's own descriptor
+    return fs::exists(Utf8Path(PathOf(relative)));
 }
 
 } // namespace geninst::testing

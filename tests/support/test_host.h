@@ -4,10 +4,32 @@
 
 #include "platform/host.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace geninst::testing {
+
+// A path held in UTF-8, as the program holds its paths, for the standard
+// library's files (which on Windows would read its bytes in another code page).
+inline std::filesystem::path Utf8Path(const std::string& path) {
+    return std::u8string(path.begin(), path.end());
+}
+
+// A device on which every write fails as on a full disk, with the system's
+// number 28; Windows has none.
+#ifdef _WIN32
+inline const char* const FullDevice = nullptr;
+#else
+inline const char* const FullDevice = "/dev/full";
+#endif
+
+// A path as the plot commands write it: every backslash a forward slash.
+inline std::string WithForwardSlashes(std::string path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return path;
+}
 
 // A new empty folder under the system's temporary folder, removed with
 // everything in it when the object goes.
@@ -46,8 +68,9 @@ public:
         return true;
     }
 
-    // Paths below the program folder.
-    std::string PathOf(const std::string& relative) const { return Folder_.Path() + relative; }
+    // Paths below the program folder; `relative` separates its folders by
+    // "/", which becomes the system's PathSeparator.
+    std::string PathOf(std::string relative) const;
     void WriteFile(const std::string& relative, const std::string& bytes) const;
     std::string ReadFile(const std::string& relative) const;
     bool Exists(const std::string& relative) const;

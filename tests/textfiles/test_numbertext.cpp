@@ -277,6 +277,12 @@ TEST(RealToken, Syntax) {
         {"1e+2", TTokenResult::Ok, 100},
         {"1e-400", TTokenResult::Ok, 0},
         {"3e-324", TTokenResult::Ok, std::numeric_limits<double>::denorm_min()},
+        // Either side of half the smallest double, and tiny values with a point.
+        {"2.4703282292062328e-324", TTokenResult::Ok, std::numeric_limits<double>::denorm_min()},
+        {"2.4703282292062327e-324", TTokenResult::Ok, 0},
+        {"0.0005e-320", TTokenResult::Ok, std::numeric_limits<double>::denorm_min()},
+        {"1.5e-323", TTokenResult::Ok, 3 * std::numeric_limits<double>::denorm_min()},
+        {"-4.9406564584124654E-324", TTokenResult::Ok, -std::numeric_limits<double>::denorm_min()},
         {"1.7976931348623157e308", TTokenResult::Ok, std::numeric_limits<double>::max()},
         {"0.1", TTokenResult::Ok, 0.1},
         {"1,5", TTokenResult::Invalid, 0},
@@ -294,6 +300,7 @@ TEST(RealToken, Syntax) {
         {"1E400", TTokenResult::Overflow, 0},
         {"-1E400", TTokenResult::Overflow, 0},
         {"1.7976931348623159e308", TTokenResult::Overflow, 0},
+        {"17976931348623159.0e292", TTokenResult::Overflow, 0},
     };
     for (const auto& c : cases) {
         double value = -99;

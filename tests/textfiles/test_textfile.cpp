@@ -264,8 +264,9 @@ TEST(TextFileOpening, FailuresCarryTheirCodes) {
 }
 
 TEST(TextFileWriting, FullDiskIsReportedWithTheSystemNumber) {
+    if (!geninst::testing::FullDevice) GTEST_SKIP() << "no full device on this system";
     TTextFile file;
-    file.OpenForWriting("/dev/full");
+    file.OpenForWriting(geninst::testing::FullDevice);
     file.WriteLine("x");
     try {
         file.Close();

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -30,7 +32,7 @@ std::vector<std::vector<int>> Sweep(const TVrpInstance& instance) {
         order.push_back(customer);
     auto angle = [&](int c) {
         const double a = std::atan2(instance.Nodes[c].Y, instance.Nodes[c].X);
-        return a < 0 ? a + 2 * M_PI : a;
+        return a < 0 ? a + 2 * std::numbers::pi : a;
     };
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return angle(a) < angle(b); });
     std::vector<std::vector<int>> routes(1);

@@ -5,7 +5,6 @@
 #include "textfiles/numbertext.h"
 #include "vrplib/vrpfile.h"
 
-#include "support/child_process.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 #include "vrplib/vrpreaders.h"

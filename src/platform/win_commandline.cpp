@@ -1,0 +1,42 @@
+#include "platform/commandline.h"
+
+#include "platform/win_text.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <shellapi.h>
+
+namespace geninst {
+
+std::vector<std::string> CommandLineArguments(int, char**) {
+    // The console shows the accented letters of the messages as they are
+    // written, in UTF-8; the output is the same bytes as on other systems.
+    SetConsoleOutputCP(CP_UTF8);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    // argv holds the arguments in the ANSI code page; the wide command line
+    // holds every character.
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::string> arguments;
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(platform::Utf8Text(wide[i]));
+    LocalFree(wide);
+    return arguments;
+}
+
+std::string AbsolutePath(const std::string& path) {
+    const std::wstring wide = platform::WideText(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    const DWORD length = GetFullPathNameW(wide.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return platform::Utf8Text(full);
+}
+
+} // namespace geninst

@@ -1,0 +1,79 @@
+#include "platform/file.h"
+
+#include "platform/win_text.h"
+#include "textfiles/failures.h"
+
+#include <windows.h>
+
+namespace geninst::platform {
+
+namespace {
+
+// The system's numbers are the codes: 2, 3, 4 and 5 are the ones the
+// messages belong to, any other shows as "Erreur E/S n".
+int32_t LastError() {
+    return MapSystemError(static_cast<int>(GetLastError()), {}, false);
+}
+
+int32_t Open(const std::string& path, DWORD access, DWORD disposition, TFileHandle& file) {
+    file = NoFile;
+    const std::wstring wide = WideText(path);
+    // The system's own limit, in its own units; long-path prefixes are not
+    // used, so the limit holds whether or not the system enforces it.
+    if (wide.size() > MaxPathLength) return io_code::PathNotFound;
+    // Others may read the file while it is held, never write it.
+    const HANDLE handle = CreateFileW(wide.c_str(), access, FILE_SHARE_READ, nullptr, disposition,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastError();
+    file = handle;
+    return 0;
+}
+
+} // namespace
+
+int32_t MapSystemError(int error, const std::string&, bool) {
+    return error;
+}
+
+int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
+    return Open(path, GENERIC_READ, OPEN_EXISTING, file);
+}
+
+int32_t CreateFileForWriting(const std::string& path, TFileHandle& file) {
+    return Open(path, GENERIC_WRITE, CREATE_ALWAYS, file);
+}
+
+int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read) {
+    constexpr std::size_t MaxChunk = 1u << 30;
+    DWORD got = 0;
+    if (!::ReadFile(file, buffer, static_cast<DWORD>(size < MaxChunk ? size : MaxChunk), &got,
+                    nullptr))
+        return LastError();
+    read = got;
+    return 0;
+}
+
+int32_t WriteFile(TFileHandle file, const char* data, std::size_t size) {
+    constexpr std::size_t MaxChunk = 1u << 30;
+    while (size > 0) {
+        DWORD written = 0;
+        if (!::WriteFile(file, data, static_cast<DWORD>(size < MaxChunk ? size : MaxChunk),
+                         &written, nullptr))
+            return LastError();
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+int32_t CloseFile(TFileHandle file) {
+    return CloseHandle(file) ? 0 : LastError();
+}
+
+int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+               ? 0
+               : LastError();
+}
+
+} // namespace geninst::platform

@@ -1,0 +1,14 @@
+// The host of a real process on Windows: program folder from the
+// executable, the local clock, regional settings from the user's locale (a
+// value beyond one ASCII byte keeps its fallback).
+#pragma once
+
+#include "platform/systemhost.h"
+
+namespace geninst {
+
+// A short date picture of the system ("dd/MM/yyyy", "d'.'M'.'yy") in the
+// pattern language of the date text, with `separator` written as "/".
+std::string TranslateShortDate(const std::string& picture, char separator);
+
+} // namespace geninst

@@ -1,0 +1,151 @@
+// Starting gnuplot's front end through the shell, and running a program to
+// its end, with a stand-in that writes down how it was started.
+#include "platform/win_host.h"
+#include "platform/win_text.h"
+#include "plot/plotcommands.h"
+
+#include "support/programs.h"
+#include "support/test_host.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace geninst;
+using geninst::testing::RunProgram;
+using geninst::testing::TTempFolder;
+using geninst::testing::Utf8Path;
+using geninst::testing::WaitUntil;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Lays out `folder` (which exists) as the build lays out the program
+// folder, with the stand-in as gnuplot's front end.
+void LayOutProgramFolder(const std::string& folder) {
+    for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot\\bin"})
+        fs::create_directory(Utf8Path(folder + sub));
+    fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder + "gnuplot\\bin\\wgnuplot.exe"));
+}
+
+class TProgramFolderHost : public TSystemHost {
+public:
+    explicit TProgramFolderHost(const std::string& folder) : TSystemHost(folder) {
+        LayOutProgramFolder(folder);
+    }
+    void ShowMessage(const std::string&) override {}
+};
+
+bool StandInStarted(const std::string& tmpFolder) {
+    return WaitUntil([&] { return fs::exists(Utf8Path(tmpFolder + "started.txt")); });
+}
+
+// The two lines that the stand-in writes: its command line, its working folder.
+std::vector<std::string> StartedLines(const std::string& tmpFolder) {
+    std::vector<std::string> lines;
+    const std::string text = geninst::testing::ReadWholeFile(tmpFolder + "started.txt");
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+} // namespace
+
+TEST(ProgramStart, ThePlotCommandsStartTheFrontEndOnTheScriptInTheTmpFolder) {
+    TTempFolder base;
+    // An accented folder name reaches the shell as UTF-16.
+    for (const std::string name : {std::string("plain\\"), std::string("donn\xC3\xA9"
+                                                                       "es\\")}) {
+        const std::string folder = base.Path() + name;
+        fs::create_directory(Utf8Path(folder));
+        TProgramFolderHost host(folder);
+        ShowInstance(host, 20, 10);
+        const std::string tmp = folder + "tmp\\";
+        ASSERT_TRUE(StandInStarted(tmp)) << name;
+        const std::vector<std::string> lines = StartedLines(tmp);
+        ASSERT_EQ(lines.size(), 2u) << name;
+        // The shell puts the program in quotes before the parameter.
+        EXPECT_EQ(lines[0], "\"" + geninst::testing::WithForwardSlashes(folder) +
+                                "gnuplot/bin/wgnuplot.exe\" genere.plt")
+            << name;
+        EXPECT_EQ(lines[1] + "\\", tmp); // the system writes it without the last backslash
+    }
+}
+
+TEST(ProgramStart, AProgramFolderBeyond231CharactersStillStartsTheFrontEnd) {
+    // The shell takes paths of any length here: the gnuplot program path of
+    // a folder of 235 characters is 259 long, within the system's limit.
+    TTempFolder base;
+    std::string folder = base.Path();
+    folder.append(234 - folder.size(), 'x');
+    folder += '\\';
+    ASSERT_EQ(folder.size(), 235u);
+    fs::create_directory(Utf8Path(folder));
+    TProgramFolderHost host(folder);
+    std::ofstream(Utf8Path(folder + "Solution\\Solution.txt"), std::ios::binary) << "1 2\r\n";
+    ShowSolution(host, 20, 10);
+    ASSERT_TRUE(StandInStarted(folder + "tmp\\"));
+    EXPECT_EQ(StartedLines(folder + "tmp\\")[0], "\"" +
+                                                     geninst::testing::WithForwardSlashes(folder) +
+                                                     "gnuplot/bin/wgnuplot.exe\" genere.plt");
+}
+
+TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
+    TTempFolder base;
+    // The folder's name reaches the program whole, though not in the ANSI
+    // code page.
+    const std::string folder = base.Path() + "donn\xC3\xA9"
+                                             "es \xCE\xA9\\";
+    fs::create_directory(Utf8Path(folder));
+    LayOutProgramFolder(folder);
+    const auto result = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
+                                   geninst::testing::RootFolder);
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    EXPECT_EQ(result.Out, folder + "tmp\\courbe.emf\n" + folder + "tmp\\courbe.png\n" + folder +
+                              "tmp\\courbe.gif\n");
+    ASSERT_TRUE(StandInStarted(folder + "tmp\\"));
+    EXPECT_EQ(StartedLines(folder + "tmp\\")[1] + "\\", folder + "tmp\\");
+
+    // Failures in UTF-8, as on other systems; the console is set to show it.
+    fs::remove(Utf8Path(folder + "tmp\\Data.dat"));
+    fs::create_directory(Utf8Path(folder + "tmp\\Data.dat"));
+    const auto refused = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
+                                    geninst::testing::RootFolder);
+    EXPECT_EQ(refused.Exit, 1);
+    EXPECT_EQ(refused.Err, "Acc\xC3\xA8s au fichier refus\xC3\xA9.\n");
+}
+
+TEST(ProgramStart, StartDetachedTellsWhetherTheProgramCouldBeStarted) {
+    TTempFolder folder;
+    EXPECT_FALSE(StartDetached(folder.Path() + "wgnuplot.exe", "genere.plt", folder.Path()));
+    fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder.Path() + "w.exe"));
+    EXPECT_TRUE(StartDetached(folder.Path() + "w.exe", "genere.plt", folder.Path()));
+    EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder.Path() + "started.txt"); }));
+}
+
+TEST(ProgramStart, RunAndWaitRunsTheProgramToItsEnd) {
+    TTempFolder folder;
+    fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder.Path() + "w.exe"));
+    const TProgramRun run = RunAndWait(folder.Path() + "w.exe", "a b\\\"c", folder.Path());
+    EXPECT_TRUE(run.Started) << run.Failure;
+    EXPECT_EQ(run.ExitStatus, 0);
+    // Done when it returns: no waiting for the file.
+    const std::vector<std::string> lines = StartedLines(folder.Path());
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "\"" + folder.Path() + "w.exe\" \"a b\\\\\\\"c\"");
+
+    // A second run finds started.txt there and fails to replace it.
+    const TProgramRun again = RunAndWait(folder.Path() + "w.exe", "x", folder.Path());
+    EXPECT_TRUE(again.Started);
+    EXPECT_EQ(again.ExitStatus, 1);
+
+    const TProgramRun missing = RunAndWait(folder.Path() + "missing.exe", "x", folder.Path());
+    EXPECT_FALSE(missing.Started);
+    EXPECT_FALSE(missing.Failure.empty());
+}
