@@ -13,18 +13,6 @@ namespace {
 
 using Result = geninst::testing::TProgramResult;
 
-// The last two lines of a text: the failure report's place and the failure
-// box's text.
-std::pair<std::string, std::string> LastTwoLines(const std::string& text) {
-    std::vector<std::string> lines{"", ""};
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = text.find('\n', start);
-        lines.push_back(text.substr(start, end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    return {lines[lines.size() - 2], lines.back()};
-}
-
 struct SolverCommands : ::testing::Test {
     TProgramFolder Host;
     Result Cli(const std::vector<std::string>& arguments) { return Host.Cli(arguments); }
@@ -128,7 +116,9 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
         if (c.Where.empty())
             EXPECT_EQ(r.Err, c.Failure + "\n") << what;
         else
-            EXPECT_EQ(LastTwoLines(r.Err), std::pair(InFolder(c.Where), c.Failure)) << what;
+            EXPECT_EQ(geninst::testing::LastLines(r.Err, 2),
+                      (std::vector<std::string>{InFolder(c.Where), c.Failure}))
+                << what;
         EXPECT_EQ(r.Out, "") << what;
     }
     EXPECT_FALSE(Host.Exists("Data/Fendru_H_1_Instance_20_10.vrp"));

@@ -11,6 +11,7 @@
 #include <sstream>
 
 using namespace geninst;
+using geninst::testing::LastLines;
 using geninst::testing::RunProgram;
 using geninst::testing::TProgramFolder;
 using geninst::testing::TProgramResult;
@@ -127,10 +128,6 @@ private:
     geninst::testing::TTempFolder Folder_;
 };
 
-std::string LastLine(const std::string& text) {
-    const std::string lines = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-    return lines.substr(lines.rfind('\n') + 1);
-}
 } // namespace
 
 TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
@@ -227,7 +224,7 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
         if (const std::size_t tmp = expected.find("%t"); tmp != std::string::npos)
             expected.replace(tmp, 2, folder.PathOf("tmp/"));
         EXPECT_EQ(result.Exit, 1) << c.Case;
-        EXPECT_EQ(LastLine(result.Err), expected) << c.Case;
+        EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
         EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
         const std::string data = folder.ReadFile("tmp/Data.dat");
         EXPECT_TRUE(c.Arguments[0] == "solution" || data.ends_with("177.7839 -28.1582 ")) << c.Case;

@@ -2,6 +2,7 @@
 
 #include "support/test_host.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -66,6 +67,17 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
     result.Out = Slurp(out);
     result.Err = Slurp(err);
     return result;
+}
+
+std::vector<std::string> LastLines(const std::string& text, std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.erase(lines.begin(), lines.end() - std::min(count, lines.size()));
+    return lines;
 }
 
 std::string CompileLocale(const std::string& folder, const std::string& name) {

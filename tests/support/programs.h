@@ -33,6 +33,10 @@ struct TProgramResult {
 TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
                           const std::vector<std::string>& setEnvironment = {});
 
+// The last `count` lines of a program's output, without their line ends;
+// as many as there are when there are fewer.
+std::vector<std::string> LastLines(const std::string& text, std::size_t count);
+
 // Compiles the locale `name` (such as "fr_FR.UTF-8") into `folder`, for
 // LOCPATH, so that no locale needs to be generated on the machine. Returns
 // why it could not; empty when it did.
