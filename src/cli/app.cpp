@@ -21,7 +21,8 @@ constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
-    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage.";
+    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
+    "solution that is not valid, 2 wrong usage.";
 
 // The program folder given by --folder, made absolute so that paths written
 // into files still hold from another working folder.
@@ -50,7 +51,8 @@ int WrongUsageOf(const CLI::App& app, const std::string& text) {
 class THelpFormatter : public CLI::Formatter {
 public:
     std::string make_option_opts(const CLI::Option* option) const override {
-        return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+        if (option->get_type_size() == 0) return "";
+        return " " + option->get_type_name() + (option->get_required() ? " (required)" : "");
     }
     std::string make_usage(const CLI::App* app, std::string name) const override {
         if (app->get_parent()) return CLI::Formatter::make_usage(app, name);
@@ -61,7 +63,8 @@ public:
 } // namespace
 
 int Run(int argc, char** argv) {
-    CLI::App app("Generates and plots the instances of the concentric-circles family.",
+    CLI::App app("Generates and plots the instances of the concentric-circles family, exports "
+                 "them for CVRP solvers and checks their solutions.",
                  "geninst-cli");
     app.set_version_flag("--version", std::string("geninst-cli ") + GENINST_VERSION);
     app.formatter(std::make_shared<THelpFormatter>());
@@ -72,7 +75,9 @@ int Run(int argc, char** argv) {
     std::string folder;
     CLI::Option* folderOption =
         app.add_option("--folder", folder,
-                       "use DIR as the program folder (default: the folder of geninst-cli)")
+                       "use DIR as the program folder (default: the folder of geninst-cli "
+                       "when you may write to it, otherwise your own $XDG_DATA_HOME/geninst/, "
+                       "by default ~/.local/share/geninst/)")
             ->type_name("DIR")
             ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 
@@ -102,17 +107,16 @@ int Run(int argc, char** argv) {
 
     for (TDefined& command : defined) {
         if (!command.Parsed->parsed()) continue;
+        std::string programFolder;
         try {
-            std::optional<TCommandLineHost> host;
-            if (folderOption->count() > 0)
-                host.emplace(ProgramFolderFrom(folder));
-            else
-                host.emplace(ChooseProgramFolderTelling("geninst-cli"));
-            return command.Command->Run(*host);
+            programFolder = folderOption->count() > 0 ? ProgramFolderFrom(folder)
+                                                      : ChooseProgramFolderTelling("geninst-cli");
+            TCommandLineHost host(programFolder);
+            return command.Command->Run(host);
         } catch (const TUsageError& error) {
             return WrongUsageOf(app, error.Text);
         } catch (const TFailure& failure) {
-            ReportFailure(failure, stderr);
+            ReportFailure(failure, programFolder, stderr);
             return Failed;
         }
     }

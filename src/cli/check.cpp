@@ -1,7 +1,7 @@
 #include "cli/check.h"
 
 #include "cli/instancechoice.h"
-#include "cli/positiveinteger.h"
+#include "cli/integerargument.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
 #include "vrplib/checkreport.h"
@@ -19,26 +19,25 @@ public:
         command.add_option("--sol", SolutionPath_, "the solution in the CVRPLIB layout")
             ->type_name("FILE")
             ->required();
-        command.add_option("--capacity", Capacity_, "the vehicles' capacity")
-            ->type_name("Q")
-            ->required()
-            ->check(PositiveInteger());
+        Capacity_.Define(command, "--capacity", "the vehicles' capacity", "Q")->required();
         command
             .add_option("--rounding", Rounding_,
                         "an arc's cost: nint (nearest integer, the default), exact (nearest "
                         "integer to 1000 times the length) or none (the length)")
             ->type_name("RULE")
             ->check(CLI::IsMember({"nint", "exact", "none"}));
-        command.add_flag("--json", Json_, "one JSON object for scripts instead of the table");
+        command.add_flag("--json", Json_, "one JSON object for scripts instead of the table")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     }
 
     int Run(TCommandLineHost& host) override {
         const TInstanceChoice choice = Instance_.Choice();
+        const int32_t capacity = Capacity_.Value(1);
         TPointTable table;
         GenerateInstancePoints(host, table, choice.A, choice.B);
         const TCvrpSolution solution = ReadCvrpSolution(SolutionPath_, table.Count);
         const TSolutionCheck check =
-            CheckSolution(table, solution, Capacity_, *RoundingNamed(Rounding_));
+            CheckSolution(table, solution, capacity, *RoundingNamed(Rounding_));
         std::fputs((Json_ ? CheckJson(check) : CheckTable(check)).c_str(), stdout);
         return check.Valid() ? Done : Failed;
     }
@@ -46,7 +45,7 @@ public:
 private:
     TInstanceArguments Instance_;
     std::string SolutionPath_;
-    int32_t Capacity_ = 0;
+    TIntegerArgument Capacity_;
     std::string Rounding_ = "nint";
     bool Json_ = false;
 };

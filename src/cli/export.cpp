@@ -1,7 +1,7 @@
 #include "cli/export.h"
 
 #include "cli/instancechoice.h"
-#include "cli/positiveinteger.h"
+#include "cli/integerargument.h"
 #include "vrplib/vrpfile.h"
 
 #include <cstdio>
@@ -14,17 +14,12 @@ class TExportCommand : public TCommand {
 public:
     void Define(CLI::App& command) override {
         Instance_.Define(command, true);
-        command
-            .add_option("--capacity", Capacity_,
-                        "the vehicles' capacity, at least the largest demand")
-            ->type_name("Q")
-            ->required()
-            ->check(PositiveInteger());
-        Vehicles_ = command
-                        .add_option("--vehicles", VehicleCount_,
-                                    "write a VEHICLES line with K (left out without it)")
-                        ->type_name("K")
-                        ->check(PositiveInteger());
+        Capacity_
+            .Define(command, "--capacity", "the vehicles' capacity, at least the largest demand",
+                    "Q")
+            ->required();
+        Vehicles_.Define(command, "--vehicles",
+                         "write a VEHICLES line with K (left out without it)", "K");
         Output_ = command
                       .add_option("--output", OutputPath_,
                                   "write FILE (default: "
@@ -35,8 +30,8 @@ public:
     int Run(TCommandLineHost& host) override {
         const TInstanceChoice choice = Instance_.Choice();
         TVrpOptions options;
-        options.Capacity = Capacity_;
-        if (Vehicles_->count() > 0) options.Vehicles = VehicleCount_;
+        options.Capacity = Capacity_.Value(1);
+        if (Vehicles_.Given()) options.Vehicles = Vehicles_.Value(1);
         const std::string path = Output_->count() > 0
                                      ? OutputPath_
                                      : VrpFilePath(host, choice.A, choice.B, choice.Preset);
@@ -47,10 +42,8 @@ public:
 
 private:
     TInstanceArguments Instance_;
-    int32_t Capacity_ = 0;
-    int32_t VehicleCount_ = 0;
+    TIntegerArgument Capacity_, Vehicles_;
     std::string OutputPath_;
-    CLI::Option* Vehicles_ = nullptr;
     CLI::Option* Output_ = nullptr;
 };
 

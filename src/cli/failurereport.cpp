@@ -71,7 +71,7 @@ std::string NumberHint(const TFailurePlace& place) {
 }
 
 // What to change, for the causes that are known; empty otherwise.
-std::string Hint(const TFailure& failure) {
+std::string Hint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
     if (std::string runOn = RunOnHint(failure); !runOn.empty()) return runOn;
     if (const auto* io = dynamic_cast<const TIOError*>(&failure)) {
@@ -80,8 +80,9 @@ std::string Hint(const TFailure& failure) {
             return "the file does not exist";
         case io_code::PathNotFound:
             if (std::string folder = MissingFolder(place.Path); !folder.empty())
-                return "the folder " + folder +
-                       " does not exist (geninst-cli creates no folders; check --folder)";
+                // The program folder itself missing is most often a typo.
+                return "the folder " + folder + " does not exist (geninst-cli creates no folders" +
+                       (programFolder.starts_with(folder) ? "; check --folder)" : ")");
             if (place.Path.size() > platform::MaxPathLength)
                 return "the path is " + std::to_string(place.Path.size()) +
                        " bytes long, more than the 259 a path may have";
@@ -109,13 +110,13 @@ std::string Hint(const TFailure& failure) {
 
 } // namespace
 
-void ReportFailure(const TFailure& failure, std::FILE* out) {
+void ReportFailure(const TFailure& failure, const std::string& programFolder, std::FILE* out) {
     const TFailurePlace& place = failure.Place;
     std::string where = place.Path;
     if (place.Line > 0)
         where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
-    const std::string hint = Hint(failure);
+    const std::string hint = Hint(failure, programFolder);
     if (!where.empty() || !hint.empty())
         std::fprintf(out, "geninst-cli: %s%s%s\n", where.c_str(),
                      where.empty() || hint.empty() ? "" : ": ", hint.c_str());

@@ -2,6 +2,8 @@
 // name, or --a and --b (and, where the command takes it, --preset).
 #pragma once
 
+#include "cli/integerargument.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
@@ -24,11 +26,10 @@ public:
     TInstanceChoice Choice() const;
 
 private:
-    std::string PresetName_, A_, B_, PresetNumber_;
+    std::string PresetName_;
     CLI::Option* PresetNameOption_ = nullptr;
-    CLI::Option* AOption_ = nullptr;
-    CLI::Option* BOption_ = nullptr;
-    CLI::Option* PresetNumberOption_ = nullptr;
+    TIntegerArgument A_, B_, PresetNumber_;
+    bool WithPresetNumber_ = false;
 };
 
 } // namespace geninst::cli

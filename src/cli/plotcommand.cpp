@@ -6,9 +6,11 @@ namespace geninst::cli {
 
 void TPlotCommand::Define(CLI::App& command) {
     Instance_.Define(command, false);
-    command.add_flag("--no-wait", NoWait_,
-                     "return once gnuplot's front end has started, before the pictures are "
-                     "written (by default the command returns when they are complete)");
+    command
+        .add_flag("--no-wait", NoWait_,
+                  "return once gnuplot's front end has started, before the pictures are "
+                  "written (by default the command returns when they are complete)")
+        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 
 int TPlotCommand::Run(TCommandLineHost& host) {

@@ -16,7 +16,10 @@ const std::vector<TCommandEntry>& Commands() {
          NewExportCommand},
         {"instance", "plot the instance's points (gnuplot, pictures in DIR/tmp/)",
          NewInstanceCommand},
-        {"solution", "plot DIR/Solution/Solution.txt, titled with A and B", NewSolutionCommand},
+        {"solution",
+         "plot DIR/Solution/Solution.txt, titled with A and B (with --sol, written first from "
+         "a CVRPLIB solution)",
+         NewSolutionCommand},
         {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand},
         {"presets", "list the five presets", NewPresetsCommand},
     };

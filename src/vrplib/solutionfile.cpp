@@ -34,11 +34,15 @@ std::string Lower(std::string_view text) {
     return lower;
 }
 
-// A word of the file inside a message: quoted, and cut when it is long.
-std::string Quoted(std::string_view word) {
+// A word of the file as a message shows it: cut when it is long.
+std::string Shown(std::string_view word) {
     constexpr std::size_t Longest = 24;
-    if (word.size() > Longest) return "'" + std::string(word.substr(0, Longest)) + "...'";
-    return "'" + std::string(word) + "'";
+    if (word.size() > Longest) return std::string(word.substr(0, Longest)) + "...";
+    return std::string(word);
+}
+
+std::string Quoted(std::string_view word) {
+    return "'" + Shown(word) + "'";
 }
 
 bool AllDigits(std::string_view word) {
@@ -76,8 +80,8 @@ public:
     }
 
 private:
-    void Problem(TProblemKind kind, int32_t line, std::string message) {
-        Solution_.Problems.push_back({kind, line, std::move(message)});
+    void Problem(TProblemKind kind, int32_t line, std::string message, std::string_view word = {}) {
+        Solution_.Problems.push_back({kind, line, std::move(message), Shown(word)});
     }
 
     void ReadRoute(std::string_view text, int32_t line) {
@@ -91,7 +95,8 @@ private:
         std::vector<TSolutionProblem> unknown;
         for (std::string_view word : Words(text.substr(colon + 1))) {
             if (!AllDigits(word)) {
-                Problem(TProblemKind::Malformed, line, Quoted(word) + " is not a customer number");
+                Problem(TProblemKind::Malformed, line, Quoted(word) + " is not a customer number",
+                        word);
                 return; // the line counts for nothing
             }
             ++route.Visits;
@@ -101,7 +106,8 @@ private:
             else
                 unknown.push_back(
                     {TProblemKind::UnknownCustomer, line,
-                     "customer " + Quoted(word) + " is not in 1.." + IntegerText(CustomerCount_)});
+                     "customer " + Quoted(word) + " is not in 1.." + IntegerText(CustomerCount_),
+                     Shown(word)});
         }
         Solution_.Problems.insert(Solution_.Problems.end(), unknown.begin(), unknown.end());
         Solution_.Routes.push_back(std::move(route));
@@ -114,7 +120,8 @@ private:
         if (next + 1 != words.size()) {
             Problem(TProblemKind::Malformed, line, "a cost line takes one number");
         } else if (ParseRealToken(words[next], cost) != TTokenResult::Ok) {
-            Problem(TProblemKind::Malformed, line, Quoted(words[next]) + " is not a cost");
+            Problem(TProblemKind::Malformed, line, Quoted(words[next]) + " is not a cost",
+                    words[next]);
         } else if (Solution_.Cost) {
             Problem(TProblemKind::Malformed, line,
                     "a second cost line (the first is line " + IntegerText(Solution_.CostLine) +

@@ -38,6 +38,7 @@ struct TSolutionProblem {
     TProblemKind Kind;
     int32_t Line = 0; // 0 when no single line is at fault
     std::string Message;
+    std::string Token = {}; // the word at fault as the message shows it, if one is
 
     // "line 4: <message>", or the message alone.
     std::string Text() const;
@@ -61,11 +62,12 @@ struct TCvrpSolution {
 // Raises the text layer's failures for the file itself.
 TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t customerCount);
 
-// A solution file that cannot be drawn: "<file>, line 4: <cause>".
+// A solution file that cannot be drawn: the cause, at the file, the line
+// and the word at fault where there is one.
 class TSolutionFileError : public TFailure {
 public:
     TSolutionFileError(const std::string& path, const TSolutionProblem& problem)
-        : TFailure(path + ", " + problem.Text()) {}
+        : TFailure(problem.Message, {path, problem.Line, problem.Token}) {}
 };
 
 // Raises TSolutionFileError for the first problem that reading found.

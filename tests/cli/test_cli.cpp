@@ -121,11 +121,11 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         {{"generate", "--a", "20", "--a", "21", "--b", "10"},
          "--a: At Most 1 required but received 2"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "256"},
-         "--preset takes a number from 0 to 255"},
+         "--preset takes an integer from 0 to 255, not '256'"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "-1"},
-         "--preset takes a number from 0 to 255"},
+         "--preset takes an integer from 0 to 255, not '-1'"},
         {{"generate", "--a", "20", "--b", "10", "--preset=x"},
-         "--preset takes an integer from -2147483648 to 2147483647, not 'x'"},
+         "--preset takes an integer from 0 to 255, not 'x'"},
         {{"generate", "--a", "20", "--b", "10", "--colour", "red"},
          "The following argument was not expected: --colour"},
         {{"instance", "--a", "20", "--b", "10", "--preset", "1"},
@@ -151,17 +151,30 @@ TEST(CommandLine, HelpVersionAndPresets) {
     Result r = RunCli({"--help"});
     EXPECT_EQ(r.Exit, 0);
     EXPECT_NE(r.Out.find("Usage: geninst-cli [--folder DIR] COMMAND"), std::string::npos);
-    for (const char* needed : {"gnuplot/bin/wgnuplot", "at most 500 points", "generate", "instance",
-                               "solution", "presets"})
+    for (const char* needed :
+         {"gnuplot/bin/wgnuplot", "at most 500 points", "generate", "export", "instance",
+          "solution", "check", "presets", "otherwise your own $XDG_DATA_HOME/geninst/"})
         EXPECT_NE(r.Out.find(needed), std::string::npos) << needed;
 
-    for (const char* command : {"generate", "instance", "solution"}) {
-        r = RunCli({command, "--help"});
-        EXPECT_EQ(r.Exit, 0) << command;
-        EXPECT_NE(r.Out.find(std::string("Usage: geninst-cli ") + command), std::string::npos);
-        EXPECT_NE(r.Out.find("--a A"), std::string::npos) << command;
+    const struct {
+        const char* Command;
+        std::vector<const char*> Needed;
+    } commands[] = {
+        {"generate", {"--preset N"}},
+        {"export", {"--preset N", "--capacity Q (required)", "--vehicles K", "--output FILE"}},
+        {"instance", {"--no-wait"}},
+        {"solution", {"--no-wait", "--sol FILE"}},
+        {"check",
+         {"--sol FILE (required)", "--capacity Q (required)", "--rounding RULE", "--json"}},
+    };
+    for (const auto& c : commands) {
+        r = RunCli({c.Command, "--help"});
+        EXPECT_EQ(r.Exit, 0) << c.Command;
+        EXPECT_NE(r.Out.find(std::string("Usage: geninst-cli ") + c.Command), std::string::npos);
+        EXPECT_NE(r.Out.find("--a A"), std::string::npos) << c.Command;
+        for (const char* needed : c.Needed)
+            EXPECT_NE(r.Out.find(needed), std::string::npos) << c.Command << ": " << needed;
     }
-    EXPECT_NE(RunCli({"generate", "--help"}).Out.find("--preset N"), std::string::npos);
 
     r = RunCli({"--version"});
     EXPECT_EQ(r.Exit, 0);

@@ -1,6 +1,5 @@
 // export, check and solution --sol through the real geninst-cli.
-#include "support/programs.h"
-#include "support/test_host.h"
+#include "support/program_folder.h"
 #include "vrplib/badsolutions.h"
 #include "vrplib/vrpreaders.h"
 
@@ -8,18 +7,20 @@
 
 #include <filesystem>
 
-using geninst::testing::TTestHost;
+using geninst::testing::TProgramFolder;
 
 namespace {
 
 using Result = geninst::testing::TProgramResult;
 
 struct SolverCommands : ::testing::Test {
-    TTestHost Host;
-    Result Cli(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{GENINST_CLI, "--folder", Host.ProgramFolder()};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return geninst::testing::RunProgram(argv, "/");
+    TProgramFolder Host;
+    Result Cli(const std::vector<std::string>& arguments) { return Host.Cli(arguments); }
+    // `text` with %f standing for the program folder.
+    std::string InFolder(std::string text) const {
+        for (std::size_t f; (f = text.find("%f")) != std::string::npos;)
+            text.replace(f, 2, Host.ProgramFolder());
+        return text;
     }
     // The JSON of check for `text` on the instance A = 4, B = 1.
     Result Check(const std::string& text, int capacity, const std::string& rounding = "nint") {
@@ -77,38 +78,86 @@ TEST_F(SolverCommands, ExportsElsewhereWithTheVehicles) {
     EXPECT_FALSE(Host.Exists("Data/Fendru_H_2_Instance_40_6.vrp"));
 }
 
-TEST_F(SolverCommands, RefusalsAndWrongUsage) {
+TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
     const struct {
         std::vector<std::string> Arguments;
-        int Exit;
-        const char* Err; // the whole of standard error when exit 1
+        std::string Where; // the line before the failure text, %f the program folder; "" none
+        std::string Failure;
     } cases[] = {
         {{"export", "H1", "--capacity", "29"},
-         1,
-         "The capacity 29 is below the largest demand 30: no solution can exist.\n"},
+         "",
+         "The capacity 29 is below the largest demand 30: no solution can exist."},
         {{"export", "--a", "0", "--b", "10", "--capacity", "100"},
-         1,
-         "An instance without customers: A=0 B=10.\n"},
+         "",
+         "An instance without customers: A=0 B=10."},
         {{"export", "--a", "30", "--b", "20", "--capacity", "100"},
-         1,
-         "Instance hors limites : A=30 B=20 (au plus 500 points)\n"},
-        {{"export", "H1"}, 2, nullptr},
-        {{"export", "H1", "--capacity", "0"}, 2, nullptr},
-        {{"export", "H1", "--capacity", "ten"}, 2, nullptr},
-        {{"export", "H1", "--capacity", "100", "--vehicles", "0"}, 2, nullptr},
-        {{"export", "H1", "--capacity", "100", "--output"}, 2, nullptr},
-        {{"export", "H6", "--capacity", "100"}, 2, nullptr},
-        {{"check", "H1", "--capacity", "100"}, 2, nullptr},
-        {{"check", "H1", "--sol", "x.sol"}, 2, nullptr},
-        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "round"}, 2, nullptr},
-        {{"solution", "H1", "--sol"}, 2, nullptr},
-        {{"solution", "H1", "--sol", "x.sol", "--capacity", "100"}, 2, nullptr},
+         "geninst-cli: an instance has at most 500 points: A and B from 0 on, A x B at most 500",
+         "Instance hors limites : A=30 B=20 (au plus 500 points)"},
+        // Not the program folder: --folder is not the cause.
+        {{"export", "H1", "--capacity", "100", "--output", "%fnone/h1.vrp"},
+         "geninst-cli: %fnone/h1.vrp: the folder %fnone/ does not exist (geninst-cli creates no "
+         "folders)",
+         "Nom de fichier incorrect."},
+        {{"export", "H1", "--capacity", "100", "--output", "%fData"},
+         "geninst-cli: %fData: access refused: a read-only file, a write-protected folder, or a "
+         "folder where a file belongs",
+         "Accès au fichier refusé."},
+        {{"check", "H1", "--sol", "%fmissing.sol", "--capacity", "100"},
+         "geninst-cli: %fmissing.sol: the file does not exist",
+         "Fichier introuvable."},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.Arguments)
+            arguments.push_back(InFolder(argument));
+        const Result r = Cli(arguments);
+        const std::string what = ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(r.Exit, 1) << what << r.Err;
+        if (c.Where.empty())
+            EXPECT_EQ(r.Err, c.Failure + "\n") << what;
+        else
+            EXPECT_EQ(geninst::testing::LastLines(r.Err, 2),
+                      (std::vector<std::string>{InFolder(c.Where), c.Failure}))
+                << what;
+        EXPECT_EQ(r.Out, "") << what;
+    }
+    EXPECT_FALSE(Host.Exists("Data/Fendru_H_1_Instance_20_10.vrp"));
+}
+
+TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string FirstLine; // of standard error
+    } cases[] = {
+        {{"export", "H1"}, "--capacity is required"},
+        {{"export", "H1", "--capacity", "0"},
+         "--capacity takes an integer from 1 to 2147483647, not '0'"},
+        {{"export", "H1", "--capacity", "ten"},
+         "--capacity takes an integer from 1 to 2147483647, not 'ten'"},
+        {{"export", "H1", "--capacity", "2147483648"},
+         "--capacity takes an integer from 1 to 2147483647, not '2147483648'"},
+        {{"export", "H1", "--capacity", "100", "--vehicles", "0"},
+         "--vehicles takes an integer from 1 to 2147483647, not '0'"},
+        {{"export", "H1", "--capacity", "100", "--capacity", "200"},
+         "--capacity: At Most 1 required but received 2"},
+        {{"export", "H1", "--capacity", "100", "--output"}, "--output: 1 required FILE missing"},
+        {{"export", "H6", "--capacity", "100"}, "unknown preset 'H6' (H1 to H5)"},
+        {{"check", "H1", "--capacity", "100"}, "--sol is required"},
+        {{"check", "H1", "--sol", "x.sol"}, "--capacity is required"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "round"},
+         "--rounding: round not in {nint,exact,none}"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--json", "--json"},
+         "--json: At Most 1 required but received 2"},
+        {{"solution", "H1", "--sol"}, "--sol: 1 required FILE missing"},
+        {{"solution", "H1", "--sol", "x.sol", "--capacity", "100"},
+         "The following arguments were not expected: 100 --capacity"},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.Arguments);
-        EXPECT_EQ(r.Exit, c.Exit) << ::testing::PrintToString(c.Arguments) << r.Err;
-        if (c.Err) EXPECT_EQ(r.Err, c.Err);
-        EXPECT_EQ(r.Out, "") << ::testing::PrintToString(c.Arguments);
+        const std::string what = ::testing::PrintToString(c.Arguments);
+        EXPECT_EQ(r.Exit, 2) << what << r.Err;
+        EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "geninst-cli: " + c.FirstLine) << what;
+        EXPECT_EQ(r.Out, "") << what;
     }
 }
 
@@ -148,12 +197,6 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
         << table.Out;
 }
 
-TEST_F(SolverCommands, CheckOfAFileThatIsNotThere) {
-    const Result r = Cli({"check", "H1", "--sol", Host.PathOf("missing.sol"), "--capacity", "100"});
-    EXPECT_EQ(r.Exit, 1);
-    EXPECT_EQ(r.Err, "Fichier introuvable.\n");
-}
-
 TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     Host.WriteFile("given.sol", "Route #1: 2 3\nRoute #2: 200\nCost 1234\n");
     const Result r = Cli({"solution", "H1", "--sol", Host.PathOf("given.sol")});
@@ -170,20 +213,54 @@ TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     EXPECT_EQ(Host.ReadFile("tmp/Data.dat"), points);
     EXPECT_NE(Host.ReadFile("tmp/genere.plt").find("Une solution pour A=20 B=10"),
               std::string::npos);
-    EXPECT_NE(r.Out.find(Host.PathOf("tmp/Solution.png")), std::string::npos) << r.Out;
+    // The command waited for the pictures.
+    EXPECT_EQ(r.Out, Host.PathOf("tmp/Solution.emf\n") + Host.PathOf("tmp/Solution.png\n") +
+                         Host.PathOf("tmp/Solution.gif\n"));
+    for (const char* picture : {"tmp/Solution.emf", "tmp/Solution.png", "tmp/Solution.gif"})
+        EXPECT_TRUE(Host.Exists(picture)) << picture;
+}
+
+TEST_F(SolverCommands, SolutionFromASolWaitsOrNotAsTheSolutionPlotDoes) {
+    Host.WriteFile("given.sol", "Route #1: 1 2\n");
+    Host.UseFrontEndScript("sleep 1\ntouch ended\n");
+    const std::vector<std::string> command{"solution", "H1", "--sol", Host.PathOf("given.sol")};
+    std::vector<std::string> noWait = command;
+    noWait.push_back("--no-wait");
+    Result r = Cli(noWait);
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_FALSE(Host.Exists("tmp/ended"));
+    ASSERT_TRUE(geninst::testing::WaitUntil([&] { return Host.Exists("tmp/ended"); }));
+    std::filesystem::remove(Host.PathOf("tmp/ended"));
+    r = Cli(command);
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_TRUE(Host.Exists("tmp/ended")) << "by default the command waits";
+
+    // Without a front end the routes are written all the same, and the
+    // command fails as the solution plot does.
+    std::filesystem::remove(Host.PathOf("gnuplot/bin/wgnuplot"));
+    Host.WriteFile("Solution/Solution.txt", "10 20\r\n");
+    r = Cli(command);
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_TRUE(r.Err.starts_with("geninst-cli: the gnuplot front end ")) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n30 0\r\n28.5316 9.2705\r\n0 0\r\n");
 }
 
 TEST_F(SolverCommands, SolutionLeavesSolutionTxtAsItWasOnEveryFailure) {
     const std::string path = Host.PathOf("given.sol");
     const struct {
         const char* Text; // nullptr: no file
-        std::string Err;
+        std::string Where;
+        std::string Failure;
     } cases[] = {
-        {"Route #1: 1 2\nRoute #2: 3 x\n", path + ", line 2: 'x' is not a customer number.\n"},
-        {"Route #1: 1 2\n\nRoute #3: 201\n", path + ", line 3: customer '201' is not in 1..200.\n"},
-        {"Cost 12\n", path + ", no route in the file.\n"},
-        {"Route #1 1 2\n", path + ", line 1: a route line without ':'\n"},
-        {nullptr, "Fichier introuvable.\n"},
+        {"Route #1: 1 2\nRoute #2: 3 x\n", path + ", line 2, at 'x'",
+         "'x' is not a customer number."},
+        {"Route #1: 1 2\n\nRoute #3: 201\n", path + ", line 3, at '201'",
+         "customer '201' is not in 1..200."},
+        {"Route #1: 1 2\nCost twelve\n", path + ", line 2, at 'twelve'", "'twelve' is not a cost."},
+        {"Cost 12\n", path, "no route in the file."},
+        {"Route #1 1 2\n", path + ", line 1", "a route line without ':'"},
+        {nullptr, path + ": the file does not exist", "Fichier introuvable."},
     };
     const std::string old = "10 20\r\n30 40\r\n";
     for (const auto& c : cases) {
@@ -191,9 +268,10 @@ TEST_F(SolverCommands, SolutionLeavesSolutionTxtAsItWasOnEveryFailure) {
         std::filesystem::remove(path);
         if (c.Text) Host.WriteFile("given.sol", c.Text);
         const Result r = Cli({"solution", "H1", "--sol", path});
-        EXPECT_EQ(r.Exit, 1) << c.Err;
-        EXPECT_EQ(r.Err, c.Err);
-        EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), old) << c.Err;
+        EXPECT_EQ(r.Exit, 1) << c.Where;
+        EXPECT_EQ(r.Err, "geninst-cli: " + c.Where + "\n" + c.Failure + "\n");
+        EXPECT_EQ(r.Out, "") << c.Where;
+        EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), old) << c.Where;
         EXPECT_FALSE(Host.Exists("Solution/Solution.txt.new"));
         EXPECT_FALSE(Host.Exists("tmp/genere.plt")) << "nothing drawn";
     }

@@ -1,7 +1,6 @@
 // The instance and solution commands of geninst-cli through the real
 // gnuplot, without a display, and their failures as the command line says them.
-#include "support/programs.h"
-#include "support/test_host.h"
+#include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +11,15 @@
 #include <sstream>
 
 using namespace geninst;
+using geninst::testing::LastLines;
 using geninst::testing::RunProgram;
+using geninst::testing::TProgramFolder;
 using geninst::testing::TProgramResult;
 using geninst::testing::TTestHost;
 using geninst::testing::WaitUntil;
 namespace fs = std::filesystem;
 
 namespace {
-
-// A program folder with the built front end in gnuplot/bin/.
-class TProgramFolder : public TTestHost {
-public:
-    explicit TProgramFolder(bool withFrontEnd = true) {
-        fs::create_directories(PathOf("gnuplot/bin"));
-        if (withFrontEnd) fs::create_symlink(GENINST_FRONTEND, PathOf("gnuplot/bin/wgnuplot"));
-        fs::copy_file(std::string(GENINST_SOURCE_DIR) + "/data/Solution/Solution.txt",
-                      PathOf("Solution/Solution.txt"));
-    }
-
-    // Without a display, as in CI.
-    TProgramResult Cli(const std::vector<std::string>& arguments) const {
-        std::vector<std::string> argv{GENINST_CLI, "--folder", ProgramFolder()};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return RunProgram(argv, "/", {"DISPLAY"});
-    }
-};
 
 uint32_t BigEndian32(const std::string& b, std::size_t at) {
     return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
@@ -145,10 +128,6 @@ private:
     geninst::testing::TTempFolder Folder_;
 };
 
-std::string LastLine(const std::string& text) {
-    const std::string lines = text.ends_with('\n') ? text.substr(0, text.size() - 1) : text;
-    return lines.substr(lines.rfind('\n') + 1);
-}
 } // namespace
 
 TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
@@ -237,17 +216,15 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
     };
     for (const auto& c : cases) {
         TProgramFolder folder(c.WithFrontEnd);
-        std::vector<std::string> argv{GENINST_CLI, "--folder", folder.ProgramFolder()};
-        argv.insert(argv.end(), c.Arguments.begin(), c.Arguments.end());
-        std::vector<std::string> environment{"DISPLAY"};
+        std::vector<std::string> environment;
         if (!c.Path.empty()) environment.push_back(c.Path);
-        const TProgramResult result = RunProgram(argv, "/", environment);
+        const TProgramResult result = folder.Cli(c.Arguments, environment);
         std::string expected = c.LastLine;
         expected.replace(expected.find("%s"), 2, folder.PathOf("gnuplot/bin/wgnuplot"));
         if (const std::size_t tmp = expected.find("%t"); tmp != std::string::npos)
             expected.replace(tmp, 2, folder.PathOf("tmp/"));
         EXPECT_EQ(result.Exit, 1) << c.Case;
-        EXPECT_EQ(LastLine(result.Err), expected) << c.Case;
+        EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
         EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
         const std::string data = folder.ReadFile("tmp/Data.dat");
         EXPECT_TRUE(c.Arguments[0] == "solution" || data.ends_with("177.7839 -28.1582 ")) << c.Case;
@@ -256,16 +233,13 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
     }
     // gnuplot's own messages come before the command's line.
     TProgramFolder folder;
-    const TProgramResult result =
-        RunProgram({GENINST_CLI, "--folder", folder.ProgramFolder(), "instance", "H1"}, "/",
-                   {"DISPLAY", failing.PathVariable()});
+    const TProgramResult result = folder.Cli({"instance", "H1"}, {failing.PathVariable()});
     EXPECT_TRUE(result.Err.starts_with("gnuplot: something broke\n")) << result.Err;
 }
 
 TEST(PlotEndToEnd, NoWaitReturnsBeforeTheFrontEndHasEnded) {
     TProgramFolder folder(false);
-    std::ofstream(folder.PathOf("gnuplot/bin/wgnuplot")) << "#!/bin/sh\nsleep 1\ntouch ended\n";
-    fs::permissions(folder.PathOf("gnuplot/bin/wgnuplot"), fs::perms::owner_all);
+    folder.UseFrontEndScript("sleep 1\ntouch ended\n");
     TProgramResult result = folder.Cli({"instance", "H1", "--no-wait"});
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_FALSE(folder.Exists("tmp/ended"));

@@ -2,6 +2,7 @@
 
 #include "support/test_host.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -12,6 +13,17 @@ namespace geninst::testing {
 std::string ReadWholeFile(const std::string& path) {
     std::ifstream in(Utf8Path(path), std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> LastLines(const std::string& text, std::size_t count) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    lines.erase(lines.begin(), lines.end() - std::min(count, lines.size()));
+    return lines;
 }
 
 std::string CompileLocale(const std::string& folder, const std::string& name) {

@@ -53,6 +53,10 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
 // The bytes of a file, or nothing when it cannot be read.
 std::string ReadWholeFile(const std::string& path);
 
+// The last `count` lines of a program's output, without their line ends;
+// as many as there are when there are fewer.
+std::vector<std::string> LastLines(const std::string& text, std::size_t count);
+
 // Compiles the locale `name` (such as "fr_FR.UTF-8") into `folder`, for
 // LOCPATH, so that no locale needs to be generated on the machine. Returns
 // why it could not; empty when it did.

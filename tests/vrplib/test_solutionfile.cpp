@@ -95,7 +95,10 @@ TEST_F(Reading, TheFirstProblemStopsTheDrawingWithTheFileAndLine) {
         RequireReadable(solution, "given.sol");
         FAIL() << "no failure";
     } catch (const TSolutionFileError& failure) {
-        EXPECT_EQ(failure.Message, "given.sol, line 2: 'x4' is not a customer number");
+        EXPECT_EQ(failure.Message, "'x4' is not a customer number");
+        EXPECT_EQ(failure.Place.Path, "given.sol");
+        EXPECT_EQ(failure.Place.Line, 2);
+        EXPECT_EQ(failure.Place.Token, "x4");
     }
     EXPECT_NO_THROW(RequireReadable(Read("Route #1: 1 2\n"), "given.sol"));
 }
