@@ -34,8 +34,10 @@ std::string CheckTable(const TSolutionCheck& check) {
                          std::to_string(route.Customers.size()), std::to_string(route.Load),
                          CostText(route.Distance)) +
                 " ";
-        for (int32_t customer : route.Customers)
-            text += " " + IntegerText(customer);
+        for (int32_t customer : route.Customers) {
+            text += ' ';
+            text += IntegerText(customer);
+        }
         text += '\n';
     }
     std::size_t visited = 0;
@@ -83,8 +85,10 @@ std::string CheckJson(const TSolutionCheck& check) {
         if (route.Number > 1) json += ',';
         json += "{\"route\":" + IntegerText(route.Number) + ",\"line\":" + IntegerText(route.Line) +
                 ",\"customers\":[";
-        for (std::size_t i = 0; i < route.Customers.size(); ++i)
-            json += (i ? "," : "") + IntegerText(route.Customers[i]);
+        for (std::size_t i = 0; i < route.Customers.size(); ++i) {
+            if (i) json += ',';
+            json += IntegerText(route.Customers[i]);
+        }
         json += "],\"load\":" + std::to_string(route.Load) +
                 ",\"distance\":" + CostText(route.Distance) + "}";
     }
