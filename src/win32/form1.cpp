@@ -96,6 +96,17 @@ bool BeginsWith(const std::wstring& item, const std::wstring& typed) {
                           static_cast<int>(typed.size())) == CSTR_EQUAL;
 }
 
+// Whether the system made `font` from the face `name`, not from a stand-in.
+bool HasFace(HFONT font, const wchar_t* name) {
+    const HDC dc = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, previous);
+    ReleaseDC(nullptr, dc);
+    return lstrcmpiW(face, name) == 0;
+}
+
 } // namespace
 
 POINT FittedPosition(POINT stored, int width, int height, const RECT& available) {
@@ -163,11 +174,26 @@ void TForm1::Show(int showCommand) {
 
 void TForm1::CreateControls() {
     const auto font = [this](int points, bool bold) {
-        // "MS Sans Serif" at 8 points is 11 pixels high at 96 dots per inch;
-        // the system maps the name onto the font it has.
-        return CreateFontW(-MulDiv(points, Dpi_, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
-                           FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                           DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, L"MS Sans Serif");
+        // "MS Sans Serif" at 8 points is 11 pixels high at 96 dots per inch.
+        // Where the system has neither it nor the font it maps it onto, the
+        // closest in width that is there, as the layout was measured in it.
+        const wchar_t* const faces[] = {L"MS Sans Serif", L"DejaVu Sans Condensed",
+                                        L"Liberation Sans", L"Arial"};
+        HFONT chosen = nullptr;
+        for (const wchar_t* face : faces) {
+            const HFONT candidate =
+                CreateFontW(-MulDiv(points, Dpi_, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
+                            FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+            if (!chosen) chosen = candidate; // the system's mapping, whatever else is there
+            if (HasFace(candidate, face) ||
+                (face == faces[0] && HasFace(candidate, L"Microsoft Sans Serif"))) {
+                if (candidate != chosen) DeleteObject(chosen);
+                return candidate;
+            }
+            if (candidate != chosen) DeleteObject(candidate);
+        }
+        return chosen;
     };
     Fonts_[Regular8] = font(8, false);
     Fonts_[Bold8] = font(8, true);

@@ -24,7 +24,7 @@ rm -f "$folder"/tmp/* "$folder"/Data/Fendru_H_*
 mv "$folder/$(basename "$1")" "$folder/GENINST.EXE"
 export PROGRAM="$folder/GENINST.EXE" PROBE="$2" WINE_RUN="$3" PREFIX="$4"
 
-xvfb-run -a -s "-screen 0 1280x1024x24" sh -eu -c '
+xvfb-run -a -s "-screen 0 1600x1200x24" sh -eu -c '
   fail() { echo "FAILED: $*" >&2; exit 1; }
   probe() { "$WINE_RUN" "$PREFIX" "$PROBE" "$@" | tr -d "\r"; }
   # expect COMMAND LINE...: each line is among what COMMAND prints.
@@ -57,6 +57,12 @@ $got"
   # on the display of the test: a wine server that outlives a program keeps
   # the display it was started with.
   "$WINE_RUN" "$PREFIX" "$PROBE" window >/dev/null 2>&1 || true
+  # dpi: the dots per inch of the programs started from here on.
+  dpi() {
+    "$WINE_RUN" "$PREFIX" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
+      /d "$1" /f >/dev/null 2>&1 || fail "no dpi setting"
+  }
+  dpi 96
   "$WINE_RUN" "$PREFIX" "$PROGRAM" & pid=$!
   trap "kill $pid 2>/dev/null || true" EXIT
 
@@ -211,4 +217,20 @@ $got"
   kill -0 $pid 2>/dev/null && fail "still running 2 s after the window was closed"
   wait $pid || fail "exit status $?"
   echo "closed at once"
+
+  # At 144 dots per inch the window and its controls are half as large
+  # again; 1328 pixels wide, the window moves left to fit on the screen of
+  # 1600.
+  dpi 144
+  "$WINE_RUN" "$PREFIX" "$PROGRAM" & pid=$!
+  window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Generate Qe and Fendru.s instances\$" | head -n 1)
+  [ -n "$window" ] || fail "no window at 144 dots per inch"
+  expect window "outer=272,146,1328,810"
+  expect controls "Image1=Static 12,12,338,398" "Button1=Button 624,228,326,98" \
+    "Edit2=Edit 1032,144,182,32" "ComboBox1=ComboBox 996,48,218,32" "Button3=Button 696,600,518,122"
+  dpi 96
+  xdotool windowfocus --sync "$window" key alt+F4
+  for step in $(seq 40); do kill -0 $pid 2>/dev/null || break; sleep 0.05; done
+  wait $pid || fail "exit status $?"
+  echo "at 144 dots per inch: scaled, and moved to fit"
 '
