@@ -27,14 +27,20 @@ export PROGRAM="$folder/GENINST.EXE" PROBE="$2" WINE_RUN="$3" PREFIX="$4"
 xvfb-run -a -s "-screen 0 1600x1200x24" sh -eu -c '
   fail() { echo "FAILED: $*" >&2; exit 1; }
   probe() { "$WINE_RUN" "$PREFIX" "$PROBE" "$@" | tr -d "\r"; }
-  # expect COMMAND LINE...: each line is among what COMMAND prints.
+  # expect COMMAND LINE...: each line is among what COMMAND prints, within
+  # 3 s (keys and clicks reach the program in their own time).
   expect() {
     command=$1; shift
-    got=$(probe $command)
-    for line in "$@"; do
-      printf "%s\n" "$got" | grep -qxF -- "$line" || fail "$command: no \"$line\" in:
-$got"
+    for attempt in $(seq 15); do
+      got=$(probe $command) missing=
+      for line in "$@"; do
+        printf "%s\n" "$got" | grep -qxF -- "$line" || { missing=$line; break; }
+      done
+      [ -n "$missing" ] || return 0
+      sleep 0.2
     done
+    fail "$command: no \"$missing\" in:
+$got"
   }
   data="$(dirname "$PROGRAM")/Data"
   # wait_for FILE: the command that writes it has run.
