@@ -98,6 +98,18 @@ int wmain(int argc, wchar_t** argv) {
             Print(name, control ? ClassOf(control) + " " + Place(rect) : "missing");
             Print(name + ".text", control ? Text(control) : "");
         }
+        const HWND combo = GetDlgItem(form, ComboBox1);
+        std::string items;
+        const auto count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+        for (LRESULT item = 0; item < count; ++item) {
+            wchar_t text[64] = {};
+            if (SendMessageW(combo, CB_GETLBTEXTLEN, item, 0) >= LRESULT(std::size(text))) break;
+            const LRESULT length =
+                SendMessageW(combo, CB_GETLBTEXT, item, reinterpret_cast<LPARAM>(text));
+            items += (item ? "," : "") + platform::Utf8Text(text, static_cast<std::size_t>(length));
+        }
+        Print("ComboBox1.items", items);
+        Print("ComboBox1.itemheight", std::to_string(SendMessageW(combo, CB_GETITEMHEIGHT, 0, 0)));
     } else if (command == L"state") {
         const HWND combo = GetDlgItem(form, ComboBox1);
         Print("Edit1", Text(GetDlgItem(form, Edit1)));

@@ -93,7 +93,8 @@ $got"
     "Label7.text=In the solutioin file use .  (point) and not , (coma)" "Label5.text=Contact : " \
     "Button1.text=Instance representation" "Button2.text=Instance generation" \
     "Button3.text=Graphical representation of a solution" "Edit1.text=20" "Edit2.text=10" \
-    "ComboBox1.text=H1"
+    "ComboBox1.text=H1" "ComboBox1.items=H1,H2,H3,H4,H5" "ComboBox1.itemheight=13" \
+    "Memo1.text=See files into" "\\tmp\\ directory" "Memo2.text=See files into" "\\data\\ directory"
   labels=$(probe controls | grep -E "^Label[0-9]=" | sed "s/,[0-9]*,[0-9]*\$//" | tr "\n" " ")
   [ "$labels" = "Label1=Static 408,96 Label2=Static 656,96 Label3=Static 408,32 Label4=Static 24,416 Label6=Static 24,432 Label7=Static 24,448 Label5=Static 8,280 Label8=Static 40,304 Label9=Static 40,328 " ] ||
     fail "labels: $labels"
