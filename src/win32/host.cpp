@@ -1,0 +1,49 @@
+#include "win32/host.h"
+
+#include "platform/win_text.h"
+
+namespace geninst::win32 {
+namespace {
+
+void ShowBox(HWND owner, const std::string& text, UINT icon) {
+    // The box disables its owner, which takes the focus from the control
+    // that had it; that control gets it back.
+    const HWND focus = GetFocus();
+    MessageBoxW(owner, platform::WideText(text).c_str(), ApplicationTitle().c_str(),
+                MB_OK | icon | MB_APPLMODAL);
+    if (focus && IsWindow(focus)) SetFocus(focus);
+}
+
+} // namespace
+
+std::wstring ApplicationTitle(const std::wstring& executablePath) {
+    const std::size_t folderEnd = executablePath.find_last_of(L"\\/:");
+    std::wstring name = executablePath.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
+    name = name.substr(0, name.find(L'.'));
+    if (name.size() > 1) // the first character as it stands
+        CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
+    return name;
+}
+
+std::wstring ApplicationTitle() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return ApplicationTitle(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+void ShowFailureBox(HWND owner, const std::string& text) {
+    ShowBox(owner, text, MB_ICONSTOP);
+}
+
+void TWin32Host::ShowMessage(const std::string& text) {
+    ShowBox(Owner_, text, 0);
+}
+
+} // namespace geninst::win32
