@@ -32,6 +32,15 @@ void LayOutProgramFolder(const std::string& folder) {
     fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder + "gnuplot\\bin\\wgnuplot.exe"));
 }
 
+// A program folder in `base` whose name the ANSI code page cannot hold.
+std::string BeyondTheAnsiCodePage(const TTempFolder& base) {
+    const std::string folder = base.Path() + "donn\xC3\xA9"
+                                             "es \xCE\xA9\\";
+    fs::create_directory(Utf8Path(folder));
+    LayOutProgramFolder(folder);
+    return folder;
+}
+
 class TProgramFolderHost : public TSystemHost {
 public:
     explicit TProgramFolderHost(const std::string& folder) : TSystemHost(folder) {
@@ -97,12 +106,8 @@ TEST(ProgramStart, AProgramFolderBeyond231CharactersStillStartsTheFrontEnd) {
 
 TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
     TTempFolder base;
-    // The folder's name reaches the program whole, though not in the ANSI
-    // code page.
-    const std::string folder = base.Path() + "donn\xC3\xA9"
-                                             "es \xCE\xA9\\";
-    fs::create_directory(Utf8Path(folder));
-    LayOutProgramFolder(folder);
+    // The folder's name reaches the program whole.
+    const std::string folder = BeyondTheAnsiCodePage(base);
     const auto result = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
                                    geninst::testing::RootFolder);
     EXPECT_EQ(result.Exit, 0) << result.Err;
@@ -115,10 +120,7 @@ TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
 
 TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCodePage) {
     TTempFolder base;
-    const std::string folder = base.Path() + "donn\xC3\xA9"
-                                             "es \xCE\xA9\\";
-    fs::create_directory(Utf8Path(folder));
-    LayOutProgramFolder(folder);
+    const std::string folder = BeyondTheAnsiCodePage(base);
     // A data line run on into the next: the hint reads the line before.
     std::ofstream(Utf8Path(folder + "Data\\Data_From_Fendru.txt"), std::ios::binary)
         << "a\r\nb\r\nc\r\n200 -50 40 750.25 3 \r\nH2 data\r\n";
