@@ -34,7 +34,11 @@ int main() {
     const bool written = MoveFileW(L"started.txt.part", L"started.txt");
     if (Slow()) {
         Sleep(1000);
-        if (FILE* ended = _wfopen(L"ended", L"wb")) std::fclose(ended);
+        // Closed before it shows, so that the test may remove it at once.
+        if (FILE* ended = _wfopen(L"ended.part", L"wb")) {
+            std::fclose(ended);
+            MoveFileW(L"ended.part", L"ended");
+        }
     }
     return written ? 0 : 1;
 }
