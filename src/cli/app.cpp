@@ -17,12 +17,28 @@ namespace geninst::cli {
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* Footer =
+    "DIR must hold Data\\, Solution\\ and tmp\\, which are never created; the plot commands\n"
+    "also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An instance has\n"
+    "at most 500 points (A x B).\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
+    "solution that is not valid, 2 wrong usage.";
+// Windows has no installed program folder standing for another.
+constexpr const char* FolderHelp =
+    "use DIR as the program folder (default: the folder of geninst-cli)";
+#else
 constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
     "solution that is not valid, 2 wrong usage.";
+constexpr const char* FolderHelp =
+    "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
+    "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
+#endif
 
 // The program folder given by --folder, made absolute so that paths written
 // into files still hold from another working folder.
@@ -73,13 +89,9 @@ int Run(int argc, char** argv) {
     std::vector<std::string> unknown;
     app.add_option("COMMAND", unknown)->group("");
     std::string folder;
-    CLI::Option* folderOption =
-        app.add_option("--folder", folder,
-                       "use DIR as the program folder (default: the folder of geninst-cli "
-                       "when you may write to it, otherwise your own $XDG_DATA_HOME/geninst/, "
-                       "by default ~/.local/share/geninst/)")
-            ->type_name("DIR")
-            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    CLI::Option* folderOption = app.add_option("--folder", folder, FolderHelp)
+                                    ->type_name("DIR")
+                                    ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 
     struct TDefined {
         CLI::App* Parsed;

@@ -1,5 +1,6 @@
 #include "cli/clihost.h"
 
+#include "cli/shownpath.h"
 #include "platform/programstart.h"
 
 #include <cstdio>
@@ -8,18 +9,29 @@ namespace geninst::cli {
 
 namespace {
 
+#ifdef _WIN32
+// The user brings the Windows gnuplot.
+constexpr const char* FrontEndNeeded =
+    "; the plot commands need the Windows gnuplot's wgnuplot.exe as gnuplot\\bin\\wgnuplot.exe in "
+    "the program folder: unpack the Windows gnuplot into it (see the README), or give --folder "
+    "one that has it";
+#else
+constexpr const char* FrontEndNeeded =
+    "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
+    "program folder that the build lays out, or give --folder one that has it";
+
 // The exit status with which the front end says that it found no gnuplot
 // to run.
 constexpr int GnuplotMissing = 127;
+#endif
 
 std::string NotStarted(const std::string& program, const std::string& reason) {
-    return "the gnuplot front end " + program + " could not be started" +
-           (reason.empty() ? "" : " (" + reason + ")") +
-           "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
-           "program folder that the build lays out, or give --folder one that has it";
+    return "the gnuplot front end " + ShownPath(program) + " could not be started" +
+           (reason.empty() ? "" : " (" + reason + ")") + FrontEndNeeded;
 }
 
 std::string Ended(const std::string& program, const std::string& workingFolder, int status) {
+#ifndef _WIN32
     if (status == GnuplotMissing)
         return program + " found no gnuplot to run (exit status 127), so no picture was written: "
                          "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-nox, or "
@@ -27,8 +39,9 @@ std::string Ended(const std::string& program, const std::string& workingFolder, 
     if (status > 128)
         return program + " was ended by signal " + std::to_string(status - 128) +
                ", so the pictures in " + workingFolder + " may be missing or incomplete";
-    return "gnuplot failed on " + workingFolder + "genere.plt (" + program + " exit status " +
-           std::to_string(status) +
+#endif
+    return "gnuplot failed on " + ShownPath(workingFolder) + "genere.plt (" + ShownPath(program) +
+           " exit status " + std::to_string(status) +
            "; gnuplot's messages are above), so the pictures may be missing or incomplete: "
            "check the gnuplot installation";
 }

@@ -33,7 +33,7 @@ public:
 // how to make it.
 struct TCommandEntry {
     const char* Name;
-    const char* Summary;
+    std::string Summary;
     std::unique_ptr<TCommand> (*Make)();
 };
 

@@ -2,6 +2,7 @@
 
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
+#include "cli/shownpath.h"
 #include "vrplib/vrpfile.h"
 
 #include <cstdio>
@@ -20,11 +21,12 @@ public:
             ->required();
         Vehicles_.Define(command, "--vehicles",
                          "write a VEHICLES line with K (left out without it)", "K");
-        Output_ = command
-                      .add_option("--output", OutputPath_,
-                                  "write FILE (default: "
-                                  "DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp)")
-                      ->type_name("FILE");
+        Output_ =
+            command
+                .add_option("--output", OutputPath_,
+                            "write FILE (default: " +
+                                ShownPath("DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp") + ")")
+                ->type_name("FILE");
     }
 
     int Run(TCommandLineHost& host) override {

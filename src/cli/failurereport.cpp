@@ -1,45 +1,58 @@
 #include "cli/failurereport.h"
 
+#include "cli/shownpath.h"
 #include "platform/file.h"
+#include "textfiles/textfile.h"
 
-#include <fstream>
 #include <optional>
 #include <string>
-#include <sys/stat.h>
 
 namespace geninst::cli {
 
 namespace {
 
-bool IsFolder(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+constexpr const char* FolderEnds = "\\/";
+#else
+constexpr const char* FolderEnds = "/";
+#endif
 
 // The first folder on the way to `path` that does not exist; empty when
 // all of them do.
 std::string MissingFolder(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos;
-         slash = path.find('/', slash + 1)) {
-        const std::string folder = path.substr(0, slash + 1);
-        if (!IsFolder(folder)) return folder;
+    for (std::size_t end = path.find_first_of(FolderEnds, 1); end != std::string::npos;
+         end = path.find_first_of(FolderEnds, end + 1)) {
+        const std::string folder = path.substr(0, end + 1);
+        if (!platform::IsFolder(folder)) return folder;
     }
     return {};
 }
 
+// What PathLength counts.
+#ifdef _WIN32
+constexpr const char* LengthUnits = " characters";
+#else
+constexpr const char* LengthUnits = " bytes";
+#endif
+
 std::string FileName(const std::string& path) {
-    return path.substr(path.find_last_of('/') + 1);
+    return path.substr(path.find_last_of(FolderEnds) + 1);
 }
 
 // Line `number` (from 1) of a file, without its line end; nothing when the
 // file has no such line.
 std::optional<std::string> LineOf(const std::string& path, int64_t number) {
-    std::ifstream file(path, std::ios::binary);
-    std::string line;
-    for (int64_t i = 0; i < number; ++i)
-        if (!std::getline(file, line)) return std::nullopt;
-    if (line.ends_with('\r')) line.pop_back();
-    return line;
+    try {
+        TTextFile file;
+        file.OpenForReading(path);
+        for (int64_t i = 1; i < number && !file.AtEndOfFile(); ++i)
+            file.SkipLine();
+        if (file.AtEndOfFile()) return std::nullopt;
+        return file.ReadLine();
+    } catch (const TFailure&) {
+        return std::nullopt; // gone or changed since the failure
+    }
 }
 
 bool EndsWithBlank(const std::optional<std::string>& line) {
@@ -81,11 +94,15 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
         case io_code::PathNotFound:
             if (std::string folder = MissingFolder(place.Path); !folder.empty())
                 // The program folder itself missing is most often a typo.
-                return "the folder " + folder + " does not exist (geninst-cli creates no folders" +
-                       (programFolder.starts_with(folder) ? "; check --folder)" : ")");
-            if (place.Path.size() > platform::MaxPathLength)
-                return "the path is " + std::to_string(place.Path.size()) +
-                       " bytes long, more than the 259 a path may have";
+                return "the folder " + ShownPath(folder) +
+                       " does not exist (geninst-cli creates no folders" +
+                       (ShownPath(programFolder).starts_with(ShownPath(folder))
+                            ? "; check --folder)"
+                            : ")");
+            if (const std::size_t length = platform::PathLength(place.Path);
+                length > platform::MaxPathLength)
+                return "the path is " + std::to_string(length) + LengthUnits +
+                       " long, more than the 259 a path may have";
             return {};
         case io_code::AccessDenied:
             return "access refused: a read-only file, a write-protected folder, or a folder "
@@ -112,7 +129,7 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
 
 void ReportFailure(const TFailure& failure, const std::string& programFolder, std::FILE* out) {
     const TFailurePlace& place = failure.Place;
-    std::string where = place.Path;
+    std::string where = ShownPath(place.Path);
     if (place.Line > 0)
         where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");

@@ -4,12 +4,25 @@
 
 namespace geninst::cli {
 
+namespace {
+
+#ifdef _WIN32
+// The host never waits here: the Windows gnuplot would keep the command
+// waiting for the user. The flag stays for scripts that other systems share.
+constexpr const char* NoWaitHelp =
+    "return once gnuplot has started, as every plot command does on Windows (gnuplot writes "
+    "the pictures, then waits for you in its window)";
+#else
+constexpr const char* NoWaitHelp =
+    "return once gnuplot's front end has started, before the pictures are "
+    "written (by default the command returns when they are complete)";
+#endif
+
+} // namespace
+
 void TPlotCommand::Define(CLI::App& command) {
     Instance_.Define(command, false);
-    command
-        .add_flag("--no-wait", NoWait_,
-                  "return once gnuplot's front end has started, before the pictures are "
-                  "written (by default the command returns when they are complete)")
+    command.add_flag("--no-wait", NoWait_, NoWaitHelp)
         ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 }
 

@@ -27,6 +27,12 @@ int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
 // Puts the file `from` in the place of `to`, replacing what is there.
 int32_t PutFileInPlace(const std::string& from, const std::string& to);
+int32_t RemoveFile(const std::string& path);
+
+// Whether `path` names a folder that is there.
+bool IsFolder(const std::string& path);
+// The length of `path` as the system counts it against MaxPathLength.
+std::size_t PathLength(const std::string& path);
 
 // The system's error number (errno, or GetLastError's) as an I/O error
 // code; `path` tells a missing file from a missing folder on its way where

@@ -20,9 +20,7 @@ constexpr int32_t DeviceError = 1117;
 
 bool FolderExists(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    struct stat info {};
-    return stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return IsFolder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
 }
 
 } // namespace
@@ -47,6 +45,15 @@ int32_t MapSystemError(int error, const std::string& path, bool creating) {
     default:
         return error;
     }
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::size_t PathLength(const std::string& path) {
+    return path.size();
 }
 
 int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
@@ -100,6 +107,10 @@ int32_t CloseFile(TFileHandle file) {
 
 int32_t PutFileInPlace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
+}
+
+int32_t RemoveFile(const std::string& path) {
+    return unlink(path.c_str()) == 0 ? 0 : MapSystemError(errno, path, false);
 }
 
 } // namespace geninst::platform

@@ -76,4 +76,17 @@ int32_t PutFileInPlace(const std::string& from, const std::string& to) {
                : LastError();
 }
 
+int32_t RemoveFile(const std::string& path) {
+    return DeleteFileW(WideText(path).c_str()) ? 0 : LastError();
+}
+
+bool IsFolder(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+std::size_t PathLength(const std::string& path) {
+    return WideText(path).size();
+}
+
 } // namespace geninst::platform

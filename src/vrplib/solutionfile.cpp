@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 
 namespace geninst {
 
@@ -141,8 +140,7 @@ class TPendingFile {
 public:
     explicit TPendingFile(std::string path) : Path_(std::move(path)) {}
     ~TPendingFile() {
-        std::error_code ignored;
-        if (!Placed_) std::filesystem::remove(Path_, ignored);
+        if (!Placed_) platform::RemoveFile(Path_); // it may never have been made
     }
     TPendingFile(const TPendingFile&) = delete;
     TPendingFile& operator=(const TPendingFile&) = delete;

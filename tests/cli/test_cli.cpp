@@ -7,6 +7,10 @@
 #include <ctime>
 #include <filesystem>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
 
@@ -152,9 +156,23 @@ TEST(CommandLine, HelpVersionAndPresets) {
     EXPECT_EQ(r.Exit, 0);
     EXPECT_NE(r.Out.find("Usage: geninst-cli [--folder DIR] COMMAND"), std::string::npos);
     for (const char* needed :
-         {"gnuplot/bin/wgnuplot", "at most 500 points", "generate", "export", "instance",
-          "solution", "check", "presets", "otherwise your own $XDG_DATA_HOME/geninst/"})
+         {"at most 500 points", "generate", "export", "instance", "solution", "check", "presets"})
         EXPECT_NE(r.Out.find(needed), std::string::npos) << needed;
+    // Where the program folder and gnuplot are: each system has its own.
+    const struct {
+        std::vector<const char*> Needed, Absent;
+    } system =
+#ifdef _WIN32
+        {{"gnuplot\\bin\\wgnuplot.exe", "DIR\\Data\\", "(default: the folder of geninst-cli)"},
+         {"gnuplot/bin", "DIR/", "XDG_DATA_HOME", ".local"}};
+#else
+        {{"gnuplot/bin/wgnuplot", "DIR/Data/", "otherwise your own $XDG_DATA_HOME/geninst/"},
+         {"wgnuplot.exe", "\\"}};
+#endif
+    for (const char* needed : system.Needed)
+        EXPECT_NE(r.Out.find(needed), std::string::npos) << needed;
+    for (const char* absent : system.Absent)
+        EXPECT_EQ(r.Out.find(absent), std::string::npos) << absent;
 
     const struct {
         const char* Command;
@@ -210,64 +228,74 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
         std::string Source;   // Data/Data_From_Fendru.txt; none when empty
         std::string Solution; // Solution/Solution.txt; none when empty
         std::vector<std::string> Arguments;
-        std::string Where; // the line before the failure text; %f is the program folder
+        const char* File;  // the file the failure concerns, below the program folder; or none
+        std::string Where; // the rest of the line before the failure text
         std::string Failure;
     } cases[] = {
         {"a decimal comma in the solution",
          "",
          "10 20\r\n1,5 2,5\r\n",
          {"solution", "H1"},
-         "%fSolution/Solution.txt, line 2, at '1,5': a decimal comma: Solution.txt takes numbers "
+         "Solution/Solution.txt",
+         ", line 2, at '1,5': a decimal comma: Solution.txt takes numbers "
          "with a point as decimal separator (1.5, not 1,5)",
          "Saisie numérique incorrecte."},
         {"no number in the solution",
          "",
          "10 20\r\n\r\n30 forty\r\n",
          {"solution", "H1"},
-         "%fSolution/Solution.txt, line 3, at 'forty': 'forty' is no number",
+         "Solution/Solution.txt",
+         ", line 3, at 'forty': 'forty' is no number",
          "Saisie numérique incorrecte."},
         {"a number too large",
          "",
          "1e999 0\r\n",
          {"solution", "H1"},
-         "%fSolution/Solution.txt, line 1, at '1e999': '1e999' is too large for a real number",
+         "Solution/Solution.txt",
+         ", line 1, at '1e999': '1e999' is too large for a real number",
          "Débordement en virgule flottante."},
         {"no solution file",
          "",
          "",
          {"solution", "H1"},
-         "%fSolution/Solution.txt: the file does not exist",
+         "Solution/Solution.txt",
+         ": the file does not exist",
          "Fichier introuvable."},
         {"no source data file",
          "",
          "",
          {"generate", "H1"},
-         "%fData/Data_From_Fendru.txt: the file does not exist",
+         "Data/Data_From_Fendru.txt",
+         ": the file does not exist",
          "Fichier introuvable."},
         {"a data line run on into the next",
          runOn,
          "",
          {"generate", "H1"},
-         "%fData/Data_From_Fendru.txt, line 5, at 'H2': line 4 ends with a blank after its last "
+         "Data/Data_From_Fendru.txt",
+         ", line 5, at 'H2': line 4 ends with a blank after its last "
          "number, so the reading went on into line 5: remove the blank",
          "Saisie numérique incorrecte."},
         {"a seventh record after a blank",
          seven,
          "",
          {"generate", "H1"},
-         "%fData/Data_From_Fendru.txt, line 4: the line ends with a blank after its last number, "
+         "Data/Data_From_Fendru.txt",
+         ", line 4: the line ends with a blank after its last number, "
          "so the reading looked for a further record: remove the blank",
          "Trop d'enregistrements sur la ligne de données (au plus 6)"},
         {"too many points",
          "a\r\nb\r\nc\r\n501\r\n",
          "",
          {"generate", "H1"},
-         "%fData/Data_From_Fendru.txt, line 4, at '501'",
+         "Data/Data_From_Fendru.txt",
+         ", line 4, at '501'",
          "Nombre de points trop grand : 501 (au plus 500)"},
         {"too large an instance",
          "",
          "",
          {"generate", "--a", "30", "--b", "20"},
+         nullptr,
          "an instance has at most 500 points: A and B from 0 on, A x B at most 500",
          "Instance hors limites : A=30 B=20 (au plus 500 points)"},
     };
@@ -278,18 +306,17 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
         std::vector<std::string> arguments{"--folder", host.ProgramFolder()};
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         const Result r = RunCli(arguments);
-        std::string where = c.Where;
-        if (const std::size_t f = where.find("%f"); f != std::string::npos)
-            where.replace(f, 2, host.ProgramFolder());
+        const std::string where = (c.File ? host.PathOf(c.File) : "") + c.Where;
         EXPECT_EQ(r.Exit, 1) << c.What;
         EXPECT_EQ(r.Err, "geninst-cli: " + where + "\n" + c.Failure + "\n") << c.What;
         EXPECT_EQ(r.Out, "") << c.What;
     }
     // A folder that is not there is named as such.
     TTestHost host;
-    const std::string typo = host.ProgramFolder() + "typo/";
+    const std::string typo = host.PathOf("typo/");
     const Result r = RunCli({"--folder", typo, "generate", "H1"});
-    EXPECT_EQ(r.Err, "geninst-cli: " + typo + "Data/Data_From_Fendru.txt: the folder " + typo +
+    EXPECT_EQ(r.Err, "geninst-cli: " + host.PathOf("typo/Data/Data_From_Fendru.txt") +
+                         ": the folder " + typo +
                          " does not exist (geninst-cli creates no folders; check --folder)\n"
                          "Nom de fichier incorrect.\n");
 }
@@ -340,20 +367,30 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
 }
 
 TEST(CommandLine, InstanceFileCarriesTodaysDateFromTheClock) {
-    // The C locale writes month/day/year, each without a leading zero.
+    // The date as the settings that LANG=C gives write it: the C locale's
+    // month/day/year, each without a leading zero and the year in two
+    // digits; under wine, which takes the user's locale from LANG, the
+    // United States' short date, with the year in four.
     const auto today = [] {
+#ifdef _WIN32
+        SYSTEMTIME local{};
+        GetLocalTime(&local);
+        return std::to_string(local.wMonth) + "/" + std::to_string(local.wDay) + "/" +
+               std::to_string(local.wYear);
+#else
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
         return std::to_string(local.tm_mon + 1) + "/" + std::to_string(local.tm_mday) + "/" +
                (local.tm_year % 100 < 10 ? "0" : "") + std::to_string(local.tm_year % 100);
+#endif
     };
     TTestHost host;
     host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
     const std::string before = today();
     const Result r = geninst::testing::RunProgram(
-        {GENINST_CLI, "--folder", host.ProgramFolder(), "generate", "H1"}, "/",
-        {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG=C"});
+        {GENINST_CLI, "--folder", host.ProgramFolder(), "generate", "H1"},
+        geninst::testing::RootFolder, {"LC_ALL", "LC_TIME", "LC_NUMERIC", "LANG=C"});
     const std::string after = today();
     ASSERT_EQ(r.Exit, 0) << r.Err;
     const std::string text = host.ReadFile("Data/Fendru_H_1_Instance_20_10.txt");

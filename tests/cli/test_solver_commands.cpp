@@ -5,13 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using geninst::testing::TProgramFolder;
+using geninst::testing::WaitUntil;
 
 namespace {
 
 using Result = geninst::testing::TProgramResult;
+
+// The plot commands wait for gnuplot by default, except on Windows, where
+// gnuplot waits for the user at the end of the script.
+#ifdef _WIN32
+constexpr bool PlotsWaitByDefault = false;
+#else
+constexpr bool PlotsWaitByDefault = true;
+#endif
+
+// How a plot command's failure to start the front end ends: what it needs.
+#ifdef _WIN32
+const std::string FrontEndNeeded =
+    "; the plot commands need the Windows gnuplot's wgnuplot.exe as gnuplot\\bin\\wgnuplot.exe in "
+    "the program folder: unpack the Windows gnuplot into it (see the README), or give --folder "
+    "one that has it\n";
+#else
+const std::string FrontEndNeeded =
+    "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
+    "program folder that the build lays out, or give --folder one that has it\n";
+#endif
 
 struct SolverCommands : ::testing::Test {
     TProgramFolder Host;
@@ -21,6 +43,11 @@ struct SolverCommands : ::testing::Test {
         for (std::size_t f; (f = text.find("%f")) != std::string::npos;)
             text.replace(f, 2, Host.ProgramFolder());
         return text;
+    }
+    // The same as geninst-cli shows it: "/" is the system's separator.
+    std::string ShownInFolder(std::string text) const {
+        std::replace(text.begin(), text.end(), '/', geninst::PathSeparator);
+        return InFolder(text);
     }
     // The JSON of check for `text` on the instance A = 4, B = 1.
     Result Check(const std::string& text, int capacity, const std::string& rounding = "nint") {
@@ -81,7 +108,7 @@ TEST_F(SolverCommands, ExportsElsewhereWithTheVehicles) {
 TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
     const struct {
         std::vector<std::string> Arguments;
-        std::string Where; // the line before the failure text, %f the program folder; "" none
+        std::string Where; // the line before the failure text, as ShownInFolder; "" none
         std::string Failure;
     } cases[] = {
         {{"export", "H1", "--capacity", "29"},
@@ -117,7 +144,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
             EXPECT_EQ(r.Err, c.Failure + "\n") << what;
         else
             EXPECT_EQ(geninst::testing::LastLines(r.Err, 2),
-                      (std::vector<std::string>{InFolder(c.Where), c.Failure}))
+                      (std::vector<std::string>{ShownInFolder(c.Where), c.Failure}))
                 << what;
         EXPECT_EQ(r.Out, "") << what;
     }
@@ -213,35 +240,46 @@ TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     EXPECT_EQ(Host.ReadFile("tmp/Data.dat"), points);
     EXPECT_NE(Host.ReadFile("tmp/genere.plt").find("Une solution pour A=20 B=10"),
               std::string::npos);
-    // The command waited for the pictures.
     EXPECT_EQ(r.Out, Host.PathOf("tmp/Solution.emf\n") + Host.PathOf("tmp/Solution.png\n") +
                          Host.PathOf("tmp/Solution.gif\n"));
-    for (const char* picture : {"tmp/Solution.emf", "tmp/Solution.png", "tmp/Solution.gif"})
-        EXPECT_TRUE(Host.Exists(picture)) << picture;
+    if (PlotsWaitByDefault) {
+        for (const char* picture : {"tmp/Solution.emf", "tmp/Solution.png", "tmp/Solution.gif"})
+            EXPECT_TRUE(Host.Exists(picture)) << "the command waited for " << picture;
+    } else {
+        // The stand-in draws nothing; it was started on the script.
+        ASSERT_TRUE(WaitUntil([&] { return Host.Exists("tmp/started.txt"); }));
+        const std::string started = Host.ReadFile("tmp/started.txt");
+        EXPECT_EQ(started.substr(0, started.find('\n')),
+                  "\"" + geninst::testing::WithForwardSlashes(Host.FrontEnd()) + "\" genere.plt");
+    }
 }
 
 TEST_F(SolverCommands, SolutionFromASolWaitsOrNotAsTheSolutionPlotDoes) {
     Host.WriteFile("given.sol", "Route #1: 1 2\n");
-    Host.UseFrontEndScript("sleep 1\ntouch ended\n");
+    Host.UseSlowFrontEnd();
     const std::vector<std::string> command{"solution", "H1", "--sol", Host.PathOf("given.sol")};
     std::vector<std::string> noWait = command;
     noWait.push_back("--no-wait");
     Result r = Cli(noWait);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_FALSE(Host.Exists("tmp/ended"));
-    ASSERT_TRUE(geninst::testing::WaitUntil([&] { return Host.Exists("tmp/ended"); }));
-    std::filesystem::remove(Host.PathOf("tmp/ended"));
+    ASSERT_TRUE(WaitUntil([&] { return Host.Exists("tmp/ended"); }));
+    std::filesystem::remove(geninst::testing::Utf8Path(Host.PathOf("tmp/ended")));
     r = Cli(command);
     EXPECT_EQ(r.Exit, 0) << r.Err;
-    EXPECT_TRUE(Host.Exists("tmp/ended")) << "by default the command waits";
+    EXPECT_EQ(Host.Exists("tmp/ended"), PlotsWaitByDefault) << "whether the command waited";
+    ASSERT_TRUE(WaitUntil([&] { return Host.Exists("tmp/ended"); }));
 
     // Without a front end the routes are written all the same, and the
     // command fails as the solution plot does.
-    std::filesystem::remove(Host.PathOf("gnuplot/bin/wgnuplot"));
+    Host.RemoveFrontEnd();
     Host.WriteFile("Solution/Solution.txt", "10 20\r\n");
     r = Cli(command);
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_TRUE(r.Err.starts_with("geninst-cli: the gnuplot front end ")) << r.Err;
+    EXPECT_TRUE(r.Err.starts_with("geninst-cli: the gnuplot front end " + Host.FrontEnd() +
+                                  " could not be started"))
+        << r.Err;
+    EXPECT_TRUE(r.Err.ends_with(FrontEndNeeded)) << r.Err;
     EXPECT_EQ(r.Out, "");
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n30 0\r\n28.5316 9.2705\r\n0 0\r\n");
 }

@@ -239,7 +239,7 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
 
 TEST(PlotEndToEnd, NoWaitReturnsBeforeTheFrontEndHasEnded) {
     TProgramFolder folder(false);
-    folder.UseFrontEndScript("sleep 1\ntouch ended\n");
+    folder.UseSlowFrontEnd();
     TProgramResult result = folder.Cli({"instance", "H1", "--no-wait"});
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_FALSE(folder.Exists("tmp/ended"));

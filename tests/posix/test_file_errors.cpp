@@ -1,4 +1,5 @@
 #include "platform/file.h"
+#include "textfiles/textfile.h"
 
 #include "support/test_host.h"
 
@@ -6,6 +7,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace geninst;
 
@@ -37,4 +39,20 @@ TEST(MapSystemError, SystemErrorsBecomeTheCodesOfTheMessages) {
     for (const auto& c : cases)
         EXPECT_EQ(platform::MapSystemError(c.Error, c.Path, c.Creating), c.Code)
             << c.Error << " " << c.Path;
+}
+
+TEST(TextFileOpening, CreatedFilesAreReadableAndWritableForAllLessTheUmask) {
+    geninst::testing::TTestHost host;
+    const mode_t original = umask(0);
+    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
+        umask(mask);
+        const std::string path = host.PathOf("created-" + std::to_string(mask));
+        TTextFile file;
+        file.OpenForWriting(path);
+        file.Close();
+        struct stat info {};
+        ASSERT_EQ(stat(path.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
+    }
+    umask(original);
 }

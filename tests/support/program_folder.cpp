@@ -8,17 +8,40 @@ namespace fs = std::filesystem;
 namespace geninst::testing {
 
 TProgramFolder::TProgramFolder(bool withFrontEnd) {
-    fs::create_directories(PathOf("gnuplot/bin"));
-    if (withFrontEnd) fs::create_symlink(GENINST_FRONTEND, PathOf("gnuplot/bin/wgnuplot"));
+    fs::create_directories(Utf8Path(PathOf("gnuplot/bin")));
+#ifdef _WIN32
+    // Windows lets only administrators make links: a copy.
+    if (withFrontEnd) fs::copy_file(GENINST_FRONTEND, Utf8Path(FrontEnd()));
+#else
+    if (withFrontEnd) fs::create_symlink(GENINST_FRONTEND, FrontEnd());
+#endif
     fs::copy_file(std::string(GENINST_SOURCE_DIR) + "/data/Solution/Solution.txt",
-                  PathOf("Solution/Solution.txt"));
+                  Utf8Path(PathOf("Solution/Solution.txt")));
 }
 
-void TProgramFolder::UseFrontEndScript(const std::string& script) const {
-    const std::string frontEnd = PathOf("gnuplot/bin/wgnuplot");
-    fs::remove(frontEnd);
-    std::ofstream(frontEnd) << "#!/bin/sh\n" << script;
-    fs::permissions(frontEnd, fs::perms::owner_all);
+std::string TProgramFolder::FrontEnd() const {
+    return PathOf("gnuplot/bin/wgnuplot") + ProgramSuffix;
+}
+
+void TProgramFolder::UseSlowFrontEnd() const {
+    RemoveFrontEnd();
+#ifdef _WIN32
+    // The stand-in is slow when it finds "slow" beside it.
+    fs::copy_file(GENINST_FRONTEND, Utf8Path(FrontEnd()));
+    WriteFile("gnuplot/bin/slow", "");
+#else
+    std::ofstream(FrontEnd()) << "#!/bin/sh\nsleep 1\ntouch ended\n";
+    fs::permissions(FrontEnd(), fs::perms::owner_all);
+#endif
+}
+
+void TProgramFolder::RemoveFrontEnd() const {
+    // A program that is still running cannot be removed on Windows.
+    WaitUntil([&] {
+        std::error_code error;
+        fs::remove(Utf8Path(FrontEnd()), error);
+        return !error;
+    });
 }
 
 TProgramResult TProgramFolder::Cli(const std::vector<std::string>& arguments,
@@ -27,7 +50,7 @@ TProgramResult TProgramFolder::Cli(const std::vector<std::string>& arguments,
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment{"DISPLAY"};
     environment.insert(environment.end(), setEnvironment.begin(), setEnvironment.end());
-    return RunProgram(argv, "/", environment);
+    return RunProgram(argv, RootFolder, environment);
 }
 
 } // namespace geninst::testing

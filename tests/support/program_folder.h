@@ -10,17 +10,25 @@
 
 namespace geninst::testing {
 
-// Data/, Solution/ with the sample Solution.txt, tmp/, and
-// gnuplot/bin/wgnuplot: a link to the built front end, or none.
+// Data/, Solution/ with the sample Solution.txt, tmp/, and in gnuplot/bin/
+// the front end that the plot commands start, or none. It is the built
+// front end where the build has one; on Windows, where the user brings
+// gnuplot's, the tests' stand-in, which writes down in tmp/started.txt how
+// it was started.
 class TProgramFolder : public TTestHost {
 public:
     explicit TProgramFolder(bool withFrontEnd = true);
 
-    // A shell script in place of the front end.
-    void UseFrontEndScript(const std::string& script) const;
+    // The front end's path: gnuplot/bin/wgnuplot, with the system's suffix.
+    std::string FrontEnd() const;
+    // A front end that takes a second, then writes "ended" in its working
+    // folder.
+    void UseSlowFrontEnd() const;
+    // Removes the front end, once no run of it holds it any more.
+    void RemoveFrontEnd() const;
 
-    // geninst-cli --folder <this folder> `arguments`, run in / without a
-    // display, as in CI; `setEnvironment` as for RunProgram.
+    // geninst-cli --folder <this folder> `arguments`, run in the root folder
+    // without a display, as in CI; `setEnvironment` as for RunProgram.
     TProgramResult Cli(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& setEnvironment = {}) const;
 };

@@ -1,5 +1,7 @@
 #include "support/test_host.h"
 
+#include "support/programs.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +18,14 @@ TTempFolder::~TTempFolder() {
     for (auto& entry : fs::recursive_directory_iterator(Path_, ignored))
         if (entry.is_directory(ignored))
             fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(Path_, ignored);
+    // A program that the test started may still be ending in it, and
+    // Windows keeps a folder that a process works in.
+    WaitUntil(
+        [&] {
+            fs::remove_all(Path_, ignored);
+            return !fs::exists(Path_, ignored);
+        },
+        std::chrono::seconds(10));
 }
 
 TTestHost::TTestHost() {

@@ -94,9 +94,17 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
     startup.hStdError = Inheritable(WideText(err), GENERIC_WRITE, CREATE_ALWAYS);
     PROCESS_INFORMATION process{};
     TProgramResult result;
-    if (CreateProcessW(WideText(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_UNICODE_ENVIRONMENT, environment.data(),
-                       WideText(workingFolder).c_str(), &startup, &process)) {
+    // Under a heavy load wine now and then fails a start with an internal
+    // error; a second try starts the program.
+    const auto start = [&] {
+        return CreateProcessW(WideText(argv[0]).c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                              CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                              WideText(workingFolder).c_str(), &startup, &process);
+    };
+    BOOL started = start();
+    for (int again = 0; !started && GetLastError() == ERROR_INTERNAL_ERROR && again < 3; ++again)
+        started = start();
+    if (started) {
         WaitForSingleObject(process.hProcess, INFINITE);
         DWORD status = 0;
         GetExitCodeProcess(process.hProcess, &status);

@@ -9,7 +9,6 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
-#include <sys/stat.h>
 
 using namespace geninst;
 using geninst::testing::TTempFolder;
@@ -398,20 +397,4 @@ TEST(TextFileOpening, PathsOfUpTo259BytesAreTaken) {
     EXPECT_FALSE(std::filesystem::exists(tooLong));
     std::filesystem::copy_file(longest, tooLong);
     EXPECT_EQ(IOErrorCode([&] { file.OpenForReading(tooLong); }), io_code::PathNotFound);
-}
-
-TEST(TextFileOpening, CreatedFilesAreReadableAndWritableForAllLessTheUmask) {
-    TTestHost host;
-    const mode_t original = umask(0);
-    for (const mode_t mask : {mode_t{0}, mode_t{022}, mode_t{077}}) {
-        umask(mask);
-        const std::string path = host.PathOf("created-" + std::to_string(mask));
-        TTextFile file;
-        file.OpenForWriting(path);
-        file.Close();
-        struct stat info {};
-        ASSERT_EQ(stat(path.c_str(), &info), 0);
-        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << "umask " << mask;
-    }
-    umask(original);
 }

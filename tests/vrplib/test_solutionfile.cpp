@@ -145,3 +145,29 @@ TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
     EXPECT_EQ(missing->Code, 3);
     EXPECT_FALSE(Host.Exists("Solution")) << "no folder is created";
 }
+
+TEST_F(RoutePoints, ReplacesSolutionTxtInAFolderThatOnlyUtf8Names) {
+    // The test host's files, with the program folder one level down.
+    struct TDeeperHost : TTestHost {
+        const std::string Name = "donn\xC3\xA9"
+                                 "es \xCE\xA9/";
+        std::string ProgramFolder() const override { return PathOf(Name); }
+    } deeper;
+    const std::string solution = deeper.Name + "Solution/Solution.txt";
+    std::filesystem::create_directories(
+        geninst::testing::Utf8Path(deeper.PathOf(deeper.Name + "Solution")));
+    deeper.WriteFile(solution, "old\r\n");
+    WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n"));
+    EXPECT_EQ(deeper.ReadFile(solution), "0 0\r\n30 0\r\n0 0\r\n");
+    EXPECT_FALSE(deeper.Exists(solution + ".new"));
+
+    // A failed replacement removes the new file there too.
+    std::filesystem::remove(geninst::testing::Utf8Path(deeper.PathOf(solution)));
+    std::filesystem::create_directories(
+        geninst::testing::Utf8Path(deeper.PathOf(solution + "/in the way")));
+    const auto failure = geninst::testing::IOFailureOf(
+        [&] { WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n")); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Code, 5);
+    EXPECT_FALSE(deeper.Exists(solution + ".new"));
+}

@@ -32,6 +32,15 @@ void LayOutProgramFolder(const std::string& folder) {
     fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder + "gnuplot\\bin\\wgnuplot.exe"));
 }
 
+// A program folder in `base` whose name the ANSI code page cannot hold.
+std::string BeyondTheAnsiCodePage(const TTempFolder& base) {
+    const std::string folder = base.Path() + "donn\xC3\xA9"
+                                             "es \xCE\xA9\\";
+    fs::create_directory(Utf8Path(folder));
+    LayOutProgramFolder(folder);
+    return folder;
+}
+
 class TProgramFolderHost : public TSystemHost {
 public:
     explicit TProgramFolderHost(const std::string& folder) : TSystemHost(folder) {
@@ -97,12 +106,8 @@ TEST(ProgramStart, AProgramFolderBeyond231CharactersStillStartsTheFrontEnd) {
 
 TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
     TTempFolder base;
-    // The folder's name reaches the program whole, though not in the ANSI
-    // code page.
-    const std::string folder = base.Path() + "donn\xC3\xA9"
-                                             "es \xCE\xA9\\";
-    fs::create_directory(Utf8Path(folder));
-    LayOutProgramFolder(folder);
+    // The folder's name reaches the program whole.
+    const std::string folder = BeyondTheAnsiCodePage(base);
     const auto result = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
                                    geninst::testing::RootFolder);
     EXPECT_EQ(result.Exit, 0) << result.Err;
@@ -111,14 +116,41 @@ TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
                               "tmp\\courbe.gif\n");
     ASSERT_TRUE(StandInStarted(folder + "tmp\\"));
     EXPECT_EQ(StartedLines(folder + "tmp\\")[1] + "\\", folder + "tmp\\");
+}
 
-    // Failures in UTF-8, as on other systems; the console is set to show it.
-    fs::remove(Utf8Path(folder + "tmp\\Data.dat"));
+TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCodePage) {
+    TTempFolder base;
+    const std::string folder = BeyondTheAnsiCodePage(base);
+    // A data line run on into the next: the hint reads the line before.
+    std::ofstream(Utf8Path(folder + "Data\\Data_From_Fendru.txt"), std::ios::binary)
+        << "a\r\nb\r\nc\r\n200 -50 40 750.25 3 \r\nH2 data\r\n";
+    // The plot commands name tmp with forward slashes; the user reads backslashes.
     fs::create_directory(Utf8Path(folder + "tmp\\Data.dat"));
-    const auto refused = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
-                                    geninst::testing::RootFolder);
-    EXPECT_EQ(refused.Exit, 1);
-    EXPECT_EQ(refused.Err, "Acc\xC3\xA8s au fichier refus\xC3\xA9.\n");
+    const struct {
+        std::vector<std::string> Argv;
+        std::string Err; // %f is the program folder
+    } cases[] = {
+        {{GENINST_CLI, "--folder", folder, "instance", "H1"},
+         "geninst-cli: %ftmp\\Data.dat: access refused: a read-only file, a write-protected "
+         "folder, or a folder where a file belongs\n"
+         "Acc\xC3\xA8s au fichier refus\xC3\xA9.\n"},
+        {{GENINST_CLI, "--folder", folder, "generate", "H1"},
+         "geninst-cli: %fData\\Data_From_Fendru.txt, line 5, at 'H2': line 4 ends with a blank "
+         "after its last number, so the reading went on into line 5: remove the blank\n"
+         "Saisie num\xC3\xA9rique incorrecte.\n"},
+        {{GENINST_CLI, "--folder", folder + "typo", "generate", "H1"},
+         "geninst-cli: %ftypo\\Data\\Data_From_Fendru.txt: the folder %ftypo\\ does not exist "
+         "(geninst-cli creates no folders; check --folder)\n"
+         "Nom de fichier incorrect.\n"},
+    };
+    for (const auto& c : cases) {
+        const auto result = RunProgram(c.Argv, geninst::testing::RootFolder);
+        std::string expected = c.Err;
+        for (std::size_t f; (f = expected.find("%f")) != std::string::npos;)
+            expected.replace(f, 2, folder);
+        EXPECT_EQ(result.Exit, 1) << c.Argv[3];
+        EXPECT_EQ(result.Err, expected) << c.Argv[3];
+    }
 }
 
 TEST(ProgramStart, StartDetachedTellsWhetherTheProgramCouldBeStarted) {
