@@ -25,7 +25,10 @@ std::string RangesText(const std::vector<int32_t>& sorted) {
             ++j;
         if (!text.empty()) text += ", ";
         text += IntegerText(sorted[i]);
-        if (j > i) text += "-" + IntegerText(sorted[j]);
+        if (j > i) {
+            text += '-';
+            text += IntegerText(sorted[j]);
+        }
         i = j + 1;
     }
     return text;
@@ -128,11 +131,12 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
                                           std::to_string(lines.size()) + " times (lines " +
                                           LinesText(lines) + ")"});
     }
-    if (!missing.empty())
-        check.Problems.push_back({TProblemKind::Missing, 0,
-                                  (missing.size() == 1 ? "customer " : "customers ") +
-                                      RangesText(missing) + (missing.size() == 1 ? " is" : " are") +
-                                      " not visited"});
+    if (!missing.empty()) {
+        std::string text = missing.size() == 1 ? "customer " : "customers ";
+        text += RangesText(missing);
+        text += missing.size() == 1 ? " is not visited" : " are not visited";
+        check.Problems.push_back({TProblemKind::Missing, 0, std::move(text)});
+    }
 
     if (check.Cost && !CostMatches(*check.Cost, check.Total, rounding))
         check.Problems.push_back({TProblemKind::CostMismatch, solution.CostLine,

@@ -41,7 +41,10 @@ std::string Shown(std::string_view word) {
 }
 
 std::string Quoted(std::string_view word) {
-    return "'" + Shown(word) + "'";
+    std::string text = "'";
+    text += Shown(word);
+    text += '\'';
+    return text;
 }
 
 bool AllDigits(std::string_view word) {
