@@ -6,6 +6,8 @@
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
+#include <algorithm>
+
 namespace geninst {
 
 template <class THandler> void TForm1Logic::Guarded(THandler handler) {
@@ -59,6 +61,10 @@ TForm1Logic::TValues TForm1Logic::Values() const {
     const int32_t B = TextToInteger(View_.Edit2Text());
     const int32_t A = TextToInteger(View_.Edit1Text());
     return {A, B};
+}
+
+int FittedPlace(int place, int length, int begin, int areaLength) {
+    return std::max(begin, std::min(place, begin + areaLength - length));
 }
 
 } // namespace geninst

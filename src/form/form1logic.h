@@ -53,4 +53,10 @@ private:
     TForm1View& View_;
 };
 
+// Where the window goes along one side of the screen's free area, which
+// begins at `begin` and is `areaLength` long: at `place` where the window's
+// `length` fits, otherwise back from the far edge, and never before the near
+// one, so that a window larger than the area begins where the area does.
+int FittedPlace(int place, int length, int begin, int areaLength);
+
 } // namespace geninst

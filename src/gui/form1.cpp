@@ -42,13 +42,8 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 } // namespace
 
 QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
-    // Along one side: back from the far edge first, then never before the
-    // near one, so that a frame larger than the area begins where it does.
-    const auto fit = [](int place, int length, int begin, int areaLength) {
-        return std::max(begin, std::min(place, begin + areaLength - length));
-    };
-    return {fit(stored.x(), frame.width(), available.x(), available.width()),
-            fit(stored.y(), frame.height(), available.y(), available.height())};
+    return {FittedPlace(stored.x(), frame.width(), available.x(), available.width()),
+            FittedPlace(stored.y(), frame.height(), available.y(), available.height())};
 }
 
 TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {

@@ -110,13 +110,8 @@ bool HasFace(HFONT font, const wchar_t* name) {
 } // namespace
 
 POINT FittedPosition(POINT stored, int width, int height, const RECT& available) {
-    // Along one side: back from the far edge first, then never before the
-    // near one, so that a window larger than the area begins where it does.
-    const auto fit = [](LONG place, LONG length, LONG begin, LONG end) {
-        return std::max(begin, std::min(place, end - length));
-    };
-    return {fit(stored.x, width, available.left, available.right),
-            fit(stored.y, height, available.top, available.bottom)};
+    return {FittedPlace(stored.x, width, available.left, available.right - available.left),
+            FittedPlace(stored.y, height, available.top, available.bottom - available.top)};
 }
 
 TForm1::TForm1(TWin32Host& host) : Host_(host), Logic_(host, *this) {}
