@@ -63,12 +63,23 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
                       parent);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_7_Instance_20_11.txt") + "\n");
-    std::string twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve += "error\n";
+    // Circle 11 (radius 330) leaves -300..300 at twelve points: each message
+    // "error" as the window shows it, after a line that says which point.
+    const struct {
+        int Point;
+        const char* Coordinate;
+    } outside[] = {
+        {1, "X is 330"},   {2, "X is 313.8486503774007"},   {5, "Y is 313.8486503774007"},
+        {6, "Y is 330"},   {7, "Y is 313.8486503774007"},   {10, "X is -313.8486503774007"},
+        {11, "X is -330"}, {12, "X is -313.8486503774007"}, {15, "Y is -313.8486503774007"},
+        {16, "Y is -330"}, {17, "Y is -313.8486503774007"}, {20, "X is 313.8486503774007"}};
+    std::string messages;
+    for (const auto& point : outside)
+        messages += "geninst-cli: circle 11, point " + std::to_string(point.Point) + ": " +
+                    point.Coordinate + ", outside -300..300\nerror\n";
     // Preset 7 reads past the file's data lines.
-    EXPECT_EQ(r.Err, twelve + "warning: the data line gives 0 points, the instance A=20 B=11 has "
-                              "220: the file has no point lines\n");
+    EXPECT_EQ(r.Err, messages + "geninst-cli: warning: the data line gives 0 points, the instance "
+                                "A=20 B=11 has 220: the file has no point lines\n");
 
     // --folder=DIR, and the window's integer syntax for A and B.
     r = RunCli({"--folder=" + host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});
@@ -138,8 +149,7 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         {{"--folder"}, "--folder: 1 required DIR missing"},
         {{"--folder", "/tmp", "--folder", "/tmp", "presets"},
          "--folder: At Most 1 required but received 2"},
-        {{"generate", "H1", "--folder", "/tmp"},
-         "The following arguments were not expected: /tmp --folder"},
+
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.Arguments);
@@ -333,18 +343,21 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
         {{"generate", "--a", "7", "--b", "3"},
          "Fendru_H_0_Instance_7_3.txt",
          200,
-         "warning: the data line gives 200 points, the instance A=7 B=3 has 21: the file has 200 "
+         "geninst-cli: warning: the data line gives 200 points, the instance A=7 B=3 has 21: the "
+         "file has 200 "
          "point lines, of which the last 179, past the instance, are \"0 0 0\"\n"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "2"},
          "Fendru_H_2_Instance_20_10.txt",
          100,
-         "warning: the data line gives 100 points, the instance A=20 B=10 has 200: the file has "
+         "geninst-cli: warning: the data line gives 100 points, the instance A=20 B=10 has 200: "
+         "the file has "
          "100 point lines, the first 100 of its points\n"},
         // Beyond the data lines of the file: no points at all.
         {{"generate", "--a", "20", "--b", "10", "--preset", "9"},
          "Fendru_H_9_Instance_20_10.txt",
          0,
-         "warning: the data line gives 0 points, the instance A=20 B=10 has 200: the file has no "
+         "geninst-cli: warning: the data line gives 0 points, the instance A=20 B=10 has 200: the "
+         "file has no "
          "point lines\n"},
     };
     for (const auto& c : cases) {

@@ -126,8 +126,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "folders)",
          "Nom de fichier incorrect."},
         {{"export", "H1", "--capacity", "100", "--output", "%fData"},
-         "geninst-cli: %fData: access refused: a read-only file, a write-protected folder, or a "
-         "folder where a file belongs",
+         "geninst-cli: %fData: a folder, where a file belongs",
          "Accès au fichier refusé."},
         {{"check", "H1", "--sol", "%fmissing.sol", "--capacity", "100"},
          "geninst-cli: %fmissing.sol: the file does not exist",
@@ -177,7 +176,7 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
          "--json: At Most 1 required but received 2"},
         {{"solution", "H1", "--sol"}, "--sol: 1 required FILE missing"},
         {{"solution", "H1", "--sol", "x.sol", "--capacity", "100"},
-         "The following arguments were not expected: 100 --capacity"},
+         "The following argument was not expected: --capacity"},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.Arguments);
