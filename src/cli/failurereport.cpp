@@ -149,8 +149,8 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
         (place.Line > 0 || !place.Token.empty()) && EndsLinesWithLfOnly(place.Path))
         hint += (hint.empty() ? "" : "; ") +
                 ("its lines end in LF alone, where CR LF is expected (an editor or git "
-                 "converted it): convert it back, for example with unix2dos " +
-                 PrintedPath(place.Path));
+                 "converted them): convert it back, for example with unix2dos " +
+                 PrintedPath(place.Path) + " (Debian package dos2unix)");
     return hint;
 }
 

@@ -72,9 +72,11 @@ public:
     int Run(TCommandLineHost& host) override {
         if (Folder_.empty()) throw TUsageError{"DIR is empty"};
         const fs::path from = PathOf(host.ProgramFolder());
-        const fs::path folder = PathOf(AbsolutePath(Folder_)) / "";
+        fs::path folder = PathOf(AbsolutePath(Folder_)).lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
         try {
-            for (const char* sub : {"", "Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
+            MakeFolder(folder);
+            for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
                 MakeFolder((folder / PathOf(sub)).make_preferred());
             for (const char* sample : {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"})
                 LayDown((from / PathOf(sample)).make_preferred(),
@@ -90,7 +92,7 @@ public:
             SayProblem(problem.Text);
             return Failed;
         }
-        std::printf("%s\n", TextOf(folder.lexically_normal()).c_str());
+        std::printf("%s\n", TextOf(folder / "").c_str());
         return Done;
     }
 

@@ -6,11 +6,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+using geninst::testing::ReadWholeFile;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
 
@@ -321,6 +323,21 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
         EXPECT_EQ(r.Err, "geninst-cli: " + where + "\n" + c.Failure + "\n") << c.What;
         EXPECT_EQ(r.Out, "") << c.What;
     }
+    // LF line ends (an editor's or git's conversion): said, with the cure.
+    {
+        TTestHost host;
+        host.WriteFile("Data/Data_From_Fendru.txt",
+                       "a\nb\nc\n200 -50 40 750.25 3\n240 1 2 3.5 4\n");
+        const std::string file = host.PathOf("Data/Data_From_Fendru.txt");
+        const Result r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1"});
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Err, "geninst-cli: " + file +
+                             ", line 5, at '3.5': '3.5' is no number; its lines end in LF alone, "
+                             "where CR LF is expected (an editor or git converted them): convert "
+                             "it back, for example with unix2dos " +
+                             file +
+                             " (Debian package dos2unix)\nSaisie num\xC3\xA9rique incorrecte.\n");
+    }
     // A folder that is not there is named as such.
     TTestHost host;
     const std::string typo = host.PathOf("typo/");
@@ -412,4 +429,81 @@ TEST(CommandLine, InstanceFileCarriesTodaysDateFromTheClock) {
     EXPECT_TRUE(line2 == "//--- Date generation : " + before ||
                 line2 == "//--- Date generation : " + after)
         << line2 << " is not " << before;
+}
+
+TEST(CommandLine, InitLaysOutAProgramFolderAndKeepsWhatIsThere) {
+    namespace fs = std::filesystem;
+    const std::string installed =
+        fs::path(GENINST_CLI).make_preferred().parent_path().string() + geninst::PathSeparator;
+    const std::string source = ReadWholeFile(installed + "Data/Data_From_Fendru.txt");
+    const std::string solution = ReadWholeFile(installed + "Solution/Solution.txt");
+    ASSERT_FALSE(source.empty());
+    TTempFolder base;
+
+    // A folder that is not there: made whole, and the commands work in it.
+    const std::string fresh = base.Path() + "fresh";
+    Result r = RunCli({"init", fresh});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, fresh + geninst::PathSeparator + "\n");
+    EXPECT_EQ(ReadWholeFile(fresh + "/Data/Data_From_Fendru.txt"), source);
+    EXPECT_EQ(ReadWholeFile(fresh + "/Solution/Solution.txt"), solution);
+    EXPECT_TRUE(fs::is_directory(fresh + "/tmp"));
+#ifndef _WIN32
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(fs::read_symlink(fresh + "/gnuplot/bin/wgnuplot"),
+              fs::path(installed + "gnuplot/bin/wgnuplot"));
+#endif
+    r = RunCli({"--folder", fresh, "generate", "H1"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+
+    // A folder with the user's own data file: the file stays, the rest is made.
+    const std::string own = base.Path() + "own";
+    fs::create_directories(own + "/Data");
+    const std::string mine = "mine\r\nmine\r\nmine\r\n20 1 2 3.5 4\r\n";
+    std::ofstream(own + "/Data/Data_From_Fendru.txt", std::ios::binary) << mine;
+    r = RunCli({"init", "own"}, base.Path());
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, own + geninst::PathSeparator + "\n");
+    EXPECT_EQ(ReadWholeFile(own + "/Data/Data_From_Fendru.txt"), mine);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: Kept: " +
+                  fs::path(own + "/Data/Data_From_Fendru.txt").make_preferred().string() +
+                  " (a file of that name is there)");
+    EXPECT_EQ(ReadWholeFile(own + "/Solution/Solution.txt"), solution);
+
+    // A file where a folder belongs: nothing replaces it, and init fails.
+    const std::string blocked = base.Path() + "blocked";
+    fs::create_directories(blocked);
+    std::ofstream(blocked + "/tmp", std::ios::binary) << "a file";
+    r = RunCli({"init", blocked});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "geninst-cli: " + fs::path(blocked + "/tmp").make_preferred().string() +
+                         " is a file, where a folder belongs\n");
+    EXPECT_EQ(ReadWholeFile(blocked + "/tmp"), "a file");
+
+    // The folder is an argument of its own.
+    r = RunCli({"init"});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err, "geninst-cli: DIR is required\nUsage: geninst-cli init DIR\n"
+                     "Run 'geninst-cli init --help' for its options.\n");
+}
+
+TEST(CommandLine, GlobalOptionsAfterTheCommand) {
+    TTestHost host;
+    host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
+    Result r = RunCli({"generate", "H1", "--folder", host.ProgramFolder()});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_1_Instance_20_10.txt") + "\n");
+    r = RunCli({"generate", "--folder=" + host.ProgramFolder(), "--a", "4", "--b", "2"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_TRUE(host.Exists("Data/Fendru_H_0_Instance_4_2.txt"));
+    r = RunCli({"presets", "--version"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, std::string("geninst-cli ") + GENINST_VERSION + "\n");
+    // Given twice, before and after, is given twice.
+    r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1", "--folder", "/x"});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: --folder: At Most 1 required but received 2");
 }
