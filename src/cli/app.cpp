@@ -21,9 +21,9 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* Footer =
-    "DIR must hold Data\\, Solution\\ and tmp\\, which are never created; the plot commands\n"
-    "also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An instance has\n"
-    "at most 500 points (A x B).\n"
+    "DIR must hold Data\\, Solution\\ and tmp\\, which only init DIR creates; the plot\n"
+    "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
+    "instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
     "solution that is not valid, 2 wrong usage.";
@@ -32,7 +32,7 @@ constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli)";
 #else
 constexpr const char* Footer =
-    "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
+    "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
