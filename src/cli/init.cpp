@@ -60,6 +60,23 @@ void LayDown(const fs::path& from, const fs::path& to, bool link) {
     if (error) throw TInitProblem{"cannot make " + TextOf(to) + ": " + error.message()};
 }
 
+#ifdef _WIN32
+// The Windows gnuplot is a folder of its own: wgnuplot.exe needs the DLLs
+// beside it and the folders beside bin\, so the whole folder is copied
+// (links need rights that Windows users seldom have).
+void CopyGnuplot(const fs::path& from, const fs::path& to) {
+    const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
+    if (IsThere(frontEnd)) return SayKept(frontEnd);
+    std::error_code error;
+    if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
+        return SayProblem("no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
+                          TextOf(frontEnd) +
+                          " is missing: unpack the Windows gnuplot there (see the README)");
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
+}
+#endif
+
 class TInitCommand : public TCommand {
 public:
     void Define(CLI::App& command) override {
@@ -82,9 +99,7 @@ public:
                 LayDown((from / PathOf(sample)).make_preferred(),
                         (folder / PathOf(sample)).make_preferred(), false);
 #ifdef _WIN32
-            // Windows links need rights that users seldom have.
-            LayDown(from / "gnuplot\\bin\\wgnuplot.exe", folder / "gnuplot\\bin\\wgnuplot.exe",
-                    false);
+            CopyGnuplot(from / "gnuplot", folder / "gnuplot");
 #else
             LayDown(from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot", true);
 #endif
