@@ -80,6 +80,15 @@ cli --folder "$home/own" generate H1 >/dev/null || fail "generate H1 in a folder
 cmp -s "$home/own/Data/Fendru_H_1_Instance_20_10.txt" "${folder}Data/Fendru_H_1_Instance_20_10.txt" ||
   fail "the per-user instance file differs from the one of --folder"
 
+# init lays out a folder of the user's from the installed one.
+out=$(cli init "$home/laid") || fail "init: $(cat "$scratch/err")"
+[ "$out" = "$home/laid/" ] || fail "init printed $out"
+cmp -s "${installed}Data/Data_From_Fendru.txt" "$home/laid/Data/Data_From_Fendru.txt" ||
+  fail "init did not copy the installed source data file"
+[ "$(readlink "$home/laid/gnuplot/bin/wgnuplot")" = "${installed}gnuplot/bin/wgnuplot" ] ||
+  fail "init's wgnuplot is no link to the installed front end"
+cli --folder "$home/laid" generate H2 >/dev/null || fail "generate in init's folder: $(last_error)"
+
 # Once made, no notice.
 cli generate H2 >/dev/null || fail "generate H2: $(last_error)"
 [ ! -s "$scratch/err" ] || fail "said something the second time: $(cat "$scratch/err")"
