@@ -2,11 +2,13 @@
 
 #include "cli/command.h"
 #include "cli/failurereport.h"
+#include "cli/output.h"
 #include "platform/commandline.h"
 #include "platform/posix_programfolder.h"
 #include "textfiles/failures.h"
 
 #include <cstdio>
+#include <map>
 #include <optional>
 
 #ifndef GENINST_VERSION
@@ -19,9 +21,9 @@ namespace {
 
 #ifdef _WIN32
 constexpr const char* Footer =
-    "DIR must hold Data\\, Solution\\ and tmp\\, which are never created; the plot commands\n"
-    "also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An instance has\n"
-    "at most 500 points (A x B).\n"
+    "DIR must hold Data\\, Solution\\ and tmp\\, which only init DIR creates; the plot\n"
+    "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
+    "instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
     "solution that is not valid, 2 wrong usage.";
@@ -30,7 +32,7 @@ constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli)";
 #else
 constexpr const char* Footer =
-    "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
+    "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
@@ -55,10 +57,24 @@ const CLI::App& Reached(const CLI::App& app) {
     return chosen.empty() ? app : Reached(*chosen.front());
 }
 
+std::string Joined(const std::vector<std::string>& words) {
+    std::string joined;
+    for (const std::string& word : words)
+        joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+}
+
+// What was wrong, then the usage line of the command the arguments reached
+// and where its options are told.
 int WrongUsageOf(const CLI::App& app, const std::string& text) {
     const CLI::App& reached = Reached(app);
-    const std::string help = &reached == &app ? app.help() : reached.help(app.get_name());
-    std::fprintf(stderr, "geninst-cli: %s\n\n%s", text.c_str(), help.c_str());
+    const bool command = &reached != &app;
+    const std::string name = command ? app.get_name() + " " + reached.get_name() : app.get_name();
+    const auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(reached.get_formatter());
+    SayProblem(text);
+    std::fprintf(stderr, "%sRun '%s --help' for %s.\n",
+                 formatter->make_usage(&reached, name).c_str(), name.c_str(),
+                 command ? "its options" : "the commands and options");
     return WrongUsage;
 }
 
@@ -71,9 +87,17 @@ public:
         return " " + option->get_type_name() + (option->get_required() ? " (required)" : "");
     }
     std::string make_usage(const CLI::App* app, std::string name) const override {
-        if (app->get_parent()) return CLI::Formatter::make_usage(app, name);
-        return "Usage: " + name + " [--folder DIR] COMMAND [ARGUMENTS]\n";
+        if (!app->get_parent()) return "Usage: " + name + " [--folder DIR] COMMAND [ARGUMENTS]\n";
+        const auto arguments = Arguments_.find(app);
+        if (arguments == Arguments_.end()) return CLI::Formatter::make_usage(app, name);
+        return "Usage: " + name + (arguments->second.empty() ? "" : " " + arguments->second) + "\n";
     }
+    void SetArguments(const CLI::App* command, std::string arguments) {
+        Arguments_[command] = std::move(arguments);
+    }
+
+private:
+    std::map<const CLI::App*, std::string> Arguments_;
 };
 
 } // namespace
@@ -83,8 +107,11 @@ int Run(int argc, char** argv) {
                  "them for CVRP solvers and checks their solutions.",
                  "geninst-cli");
     app.set_version_flag("--version", std::string("geninst-cli ") + GENINST_VERSION);
-    app.formatter(std::make_shared<THelpFormatter>());
+    const auto formatter = std::make_shared<THelpFormatter>();
+    app.formatter(formatter);
     app.footer(Footer);
+    // The global options are taken after the command's name too.
+    app.fallthrough();
     // Not a command: the parser would only say that one is missing.
     std::vector<std::string> unknown;
     app.add_option("COMMAND", unknown)->group("");
@@ -101,6 +128,7 @@ int Run(int argc, char** argv) {
     for (const TCommandEntry& entry : Commands()) {
         CLI::App* command = app.add_subcommand(entry.Name, entry.Summary);
         command->footer(Footer);
+        if (entry.Arguments) formatter->SetArguments(command, entry.Arguments);
         defined.push_back({command, entry.Make()});
         defined.back().Command->Define(*command);
     }
@@ -119,16 +147,24 @@ int Run(int argc, char** argv) {
 
     for (TDefined& command : defined) {
         if (!command.Parsed->parsed()) continue;
+        // A command's surplus arguments reach the one that stands for an
+        // unknown command.
+        if (!unknown.empty())
+            return WrongUsageOf(app, "The following argument" +
+                                         std::string(unknown.size() > 1 ? "s were" : " was") +
+                                         " not expected: " + Joined(unknown));
         std::string programFolder;
         try {
             programFolder = folderOption->count() > 0 ? ProgramFolderFrom(folder)
-                                                      : ChooseProgramFolderTelling("geninst-cli");
+                            : command.Command->WorksInProgramFolder()
+                                ? ChooseProgramFolderTelling("geninst-cli")
+                                : ExecutableFolder();
             TCommandLineHost host(programFolder);
             return command.Command->Run(host);
         } catch (const TUsageError& error) {
             return WrongUsageOf(app, error.Text);
         } catch (const TFailure& failure) {
-            ReportFailure(failure, programFolder, stderr);
+            ReportFailure(failure, programFolder);
             return Failed;
         }
     }

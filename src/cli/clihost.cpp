@@ -1,8 +1,10 @@
 #include "cli/clihost.h"
 
+#include "cli/output.h"
 #include "cli/shownpath.h"
 #include "platform/programstart.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace geninst::cli {
@@ -33,12 +35,12 @@ std::string NotStarted(const std::string& program, const std::string& reason) {
 std::string Ended(const std::string& program, const std::string& workingFolder, int status) {
 #ifndef _WIN32
     if (status == GnuplotMissing)
-        return program + " found no gnuplot to run (exit status 127), so no picture was written: "
-                         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-nox, or "
-                         "gnuplot-qt for the screen plot)";
+        return ShownPath(program) +
+               " found no gnuplot to run (exit status 127), so no picture was written: " +
+               GnuplotToInstall;
     if (status > 128)
-        return program + " was ended by signal " + std::to_string(status - 128) +
-               ", so the pictures in " + workingFolder + " may be missing or incomplete";
+        return ShownPath(program) + " was ended by signal " + std::to_string(status - 128) +
+               ", so the pictures in " + ShownPath(workingFolder) + " may be missing or incomplete";
 #endif
     return "gnuplot failed on " + ShownPath(workingFolder) + "genere.plt (" + ShownPath(program) +
            " exit status " + std::to_string(status) +
@@ -50,6 +52,14 @@ std::string Ended(const std::string& program, const std::string& workingFolder, 
 
 void TCommandLineHost::ShowMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());
+}
+
+void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) {
+    char value[32];
+    const auto end = std::to_chars(value, value + sizeof value, coordinate.Value).ptr;
+    SayProblem("circle " + std::to_string(coordinate.Circle) + ", point " +
+               std::to_string(coordinate.Point) + ": " + coordinate.Coordinate + " is " +
+               std::string(value, end) + ", outside -300..300");
 }
 
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,

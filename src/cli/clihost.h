@@ -14,6 +14,7 @@ public:
     using TSystemHost::TSystemHost;
 
     void ShowMessage(const std::string& text) override;
+    void NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) override;
     bool StartProgram(const std::string& program, const std::string& parameter,
                       const std::string& workingFolder) override;
 

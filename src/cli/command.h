@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace geninst::cli {
 
@@ -27,14 +28,20 @@ public:
     // Runs the command on the parsed arguments; returns the exit status.
     // Failures of the system are raised, wrong usage as TUsageError.
     virtual int Run(TCommandLineHost& host) = 0;
+    // false: the command runs with the folder of geninst-cli (or --folder)
+    // as its host's program folder, and no per-user folder is chosen or
+    // made for it.
+    virtual bool WorksInProgramFolder() const { return true; }
 };
 
-// One line of the registry: the command's name, its line in the help and
-// how to make it.
+// One line of the registry: the command's name, its line in the help, how
+// to make it, and its arguments as its usage line shows them (without them,
+// the parser's own usage line).
 struct TCommandEntry {
     const char* Name;
     std::string Summary;
     std::unique_ptr<TCommand> (*Make)();
+    const char* Arguments = nullptr;
 };
 
 // Every command, in the order the help lists them.

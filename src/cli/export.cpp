@@ -2,10 +2,9 @@
 
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
+#include "cli/output.h"
 #include "cli/shownpath.h"
 #include "vrplib/vrpfile.h"
-
-#include <cstdio>
 
 namespace geninst::cli {
 
@@ -38,7 +37,7 @@ public:
                                      ? OutputPath_
                                      : VrpFilePath(host, choice.A, choice.B, choice.Preset);
         ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);
-        std::printf("%s\n", path.c_str());
+        PrintPath(path);
         return Done;
     }
 

@@ -1,5 +1,6 @@
 #include "cli/failurereport.h"
 
+#include "cli/output.h"
 #include "cli/shownpath.h"
 #include "platform/file.h"
 #include "textfiles/textfile.h"
@@ -83,8 +84,22 @@ std::string NumberHint(const TFailurePlace& place) {
     return "'" + place.Token + "' is no number";
 }
 
+// Whether the file's lines end in LF alone (as far as its first 64 KiB
+// show), where the system writes and reads CR LF: an editor or git's
+// line-end conversion changed it.
+bool EndsLinesWithLfOnly(const std::string& path) {
+    platform::TFileHandle file = platform::NoFile;
+    if (platform::OpenFileForReading(path, file) != 0) return false;
+    std::string start(65536, '\0');
+    std::size_t read = 0;
+    const bool readable = platform::ReadFile(file, start.data(), start.size(), read) == 0;
+    platform::CloseFile(file);
+    start.resize(readable ? read : 0);
+    return start.find('\n') != std::string::npos && start.find("\r\n") == std::string::npos;
+}
+
 // What to change, for the causes that are known; empty otherwise.
-std::string Hint(const TFailure& failure, const std::string& programFolder) {
+std::string CauseHint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
     if (std::string runOn = RunOnHint(failure); !runOn.empty()) return runOn;
     if (const auto* io = dynamic_cast<const TIOError*>(&failure)) {
@@ -94,7 +109,7 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
         case io_code::PathNotFound:
             if (std::string folder = MissingFolder(place.Path); !folder.empty())
                 // The program folder itself missing is most often a typo.
-                return "the folder " + ShownPath(folder) +
+                return "the folder " + PrintedPath(folder) +
                        " does not exist (geninst-cli creates no folders" +
                        (ShownPath(programFolder).starts_with(ShownPath(folder))
                             ? "; check --folder)"
@@ -105,8 +120,8 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
                        " long, more than the 259 a path may have";
             return {};
         case io_code::AccessDenied:
-            return "access refused: a read-only file, a write-protected folder, or a folder "
-                   "where a file belongs";
+            if (platform::IsFolder(place.Path)) return "a folder, where a file belongs";
+            return "access refused: a read-only file or a write-protected folder";
         case io_code::InvalidNumber:
             return NumberHint(place);
         case 28:
@@ -125,19 +140,32 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
     return {};
 }
 
+// The cause's hint, and a word on LF line ends where a file read has them.
+std::string Hint(const TFailure& failure, const std::string& programFolder) {
+    std::string hint = CauseHint(failure, programFolder);
+    const TFailurePlace& place = failure.Place;
+    const std::string name = FileName(place.Path);
+    if ((name == "Data_From_Fendru.txt" || name == "Solution.txt") &&
+        (place.Line > 0 || !place.Token.empty()) && EndsLinesWithLfOnly(place.Path))
+        hint += (hint.empty() ? "" : "; ") +
+                ("its lines end in LF alone, where CR LF is expected (an editor or git "
+                 "converted them): convert it back, for example with unix2dos " +
+                 PrintedPath(place.Path) + " (Debian package dos2unix)");
+    return hint;
+}
+
 } // namespace
 
-void ReportFailure(const TFailure& failure, const std::string& programFolder, std::FILE* out) {
+void ReportFailure(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
-    std::string where = ShownPath(place.Path);
+    std::string where = PrintedPath(place.Path);
     if (place.Line > 0)
         where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
     const std::string hint = Hint(failure, programFolder);
     if (!where.empty() || !hint.empty())
-        std::fprintf(out, "geninst-cli: %s%s%s\n", where.c_str(),
-                     where.empty() || hint.empty() ? "" : ": ", hint.c_str());
-    std::fprintf(out, "%s\n", FailureBoxText(failure.Message).c_str());
+        SayProblem(where + (where.empty() || hint.empty() ? "" : ": ") + hint);
+    std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());
 }
 
 } // namespace geninst::cli

@@ -4,14 +4,13 @@
 
 #include "textfiles/failures.h"
 
-#include <cstdio>
 #include <string>
 
 namespace geninst::cli {
 
-// The line about the failure's place and cause, when there is one, then the
+// On standard error: the line about the failure's place and cause, when there is one, then the
 // failure box's text as the last line. `programFolder` is the one the
 // command worked in; empty when it failed before choosing one.
-void ReportFailure(const TFailure& failure, const std::string& programFolder, std::FILE* out);
+void ReportFailure(const TFailure& failure, const std::string& programFolder);
 
 } // namespace geninst::cli

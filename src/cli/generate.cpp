@@ -1,10 +1,9 @@
 #include "cli/generate.h"
 
 #include "cli/instancechoice.h"
+#include "cli/output.h"
 #include "instance/instancefile.h"
 #include "textfiles/textfile.h"
-
-#include <cstdio>
 
 namespace geninst::cli {
 
@@ -35,10 +34,10 @@ void WarnOfPointCount(const TInstanceChoice& choice, int32_t pointCount) {
     else
         lines = std::to_string(pointCount) + " point lines, of which the last " +
                 std::to_string(pointCount - points) + ", past the instance, are \"0 0 0\"";
-    std::fprintf(stderr,
-                 "warning: the data line gives %d points, the instance A=%d B=%d has %lld: the "
-                 "file has %s\n",
-                 pointCount, choice.A, choice.B, static_cast<long long>(points), lines.c_str());
+    SayProblem("warning: the data line gives " + std::to_string(pointCount) +
+               " points, the instance A=" + std::to_string(choice.A) +
+               " B=" + std::to_string(choice.B) + " has " + std::to_string(points) +
+               ": the file has " + lines);
 }
 
 class TGenerateCommand : public TCommand {
@@ -50,7 +49,7 @@ public:
         GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
         const std::string path = InstanceFilePath(host, choice.A, choice.B, choice.Preset);
         WarnOfPointCount(choice, PointCountOf(path));
-        std::printf("%s\n", path.c_str());
+        PrintPath(path);
         return Done;
     }
 

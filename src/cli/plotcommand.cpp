@@ -1,6 +1,6 @@
 #include "cli/plotcommand.h"
 
-#include <cstdio>
+#include "cli/output.h"
 
 namespace geninst::cli {
 
@@ -32,12 +32,11 @@ int TPlotCommand::Run(TCommandLineHost& host) {
     Show(host, choice.A, choice.B);
     // "Data.dat" and "genere.plt" are complete and stay.
     if (!host.StartProblem().empty()) {
-        std::fprintf(stderr, "geninst-cli: %s\n", host.StartProblem().c_str());
+        SayProblem(host.StartProblem());
         return Failed;
     }
     for (const char* extension : {"emf", "png", "gif"})
-        std::printf("%stmp%c%s.%s\n", host.ProgramFolder().c_str(), PathSeparator, PictureName(),
-                    extension);
+        PrintPath(host.ProgramFolder() + "tmp" + PathSeparator + PictureName() + "." + extension);
     return Done;
 }
 

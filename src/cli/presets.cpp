@@ -12,6 +12,7 @@ namespace {
 class TPresetsCommand : public TCommand {
 public:
     void Define(CLI::App&) override {}
+    bool WorksInProgramFolder() const override { return false; }
 
     int Run(TCommandLineHost&) override {
         for (std::size_t i = 0; i < Presets.size(); ++i) {

@@ -3,6 +3,7 @@
 #include "cli/command.h"
 #include "cli/export.h"
 #include "cli/generate.h"
+#include "cli/init.h"
 #include "cli/instance.h"
 #include "cli/presets.h"
 #include "cli/shownpath.h"
@@ -12,19 +13,24 @@ namespace geninst::cli {
 
 const std::vector<TCommandEntry>& Commands() {
     static const std::vector<TCommandEntry> commands = {
-        {"generate", "write the instance file into " + ShownPath("DIR/Data/"), NewGenerateCommand},
+        {"generate", "write the instance file into " + ShownPath("DIR/Data/"), NewGenerateCommand,
+         "PRESET | --a A --b B [--preset N]"},
         {"export",
          "write the instance as a CVRP file (VRPLIB layout) into " + ShownPath("DIR/Data/"),
-         NewExportCommand},
+         NewExportCommand,
+         "PRESET | --a A --b B [--preset N] --capacity Q [--vehicles K] [--output FILE]"},
         {"instance",
          "plot the instance's points (gnuplot, pictures in " + ShownPath("DIR/tmp/") + ")",
-         NewInstanceCommand},
+         NewInstanceCommand, "[--no-wait] PRESET | --a A --b B"},
         {"solution",
          "plot " + ShownPath("DIR/Solution/Solution.txt") +
              ", titled with A and B (with --sol, written first from a CVRPLIB solution)",
-         NewSolutionCommand},
-        {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand},
-        {"presets", "list the five presets", NewPresetsCommand},
+         NewSolutionCommand, "[--no-wait] PRESET | --a A --b B [--sol FILE]"},
+        {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand,
+         "PRESET | --a A --b B --sol FILE --capacity Q [--rounding nint|exact|none] [--json]"},
+        {"presets", "list the five presets", NewPresetsCommand, ""},
+        {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand,
+         "DIR"},
     };
     return commands;
 }

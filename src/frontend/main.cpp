@@ -9,6 +9,7 @@
 
 #include "frontend/scripttranslation.h"
 #include "platform/posix_host.h"
+#include "platform/programstart.h"
 
 #include <array>
 #include <cerrno>
@@ -138,9 +139,7 @@ int Run(int argc, char** argv) {
     }
     const std::string gnuplot = FindOnPath("gnuplot");
     if (gnuplot.empty()) {
-        std::fputs("wgnuplot: gnuplot was not found on PATH; install gnuplot 5 "
-                   "(on Debian: apt-get install gnuplot-qt)\n",
-                   stderr);
+        std::fprintf(stderr, "wgnuplot: gnuplot was not found on PATH; %s\n", GnuplotToInstall);
         return GnuplotMissing;
     }
     std::signal(SIGPIPE, SIG_IGN); // a gnuplot that stops early ends the writing, not us

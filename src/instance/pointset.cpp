@@ -11,8 +11,11 @@ namespace {
 // Pi rounded to a 64-bit significand.
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
-void CheckRange(THost& host, double coordinate) {
-    if (coordinate > 300 || coordinate < -300) host.ShowMessage("error");
+void CheckRange(THost& host, const TCoordinateOutOfRange& coordinate) {
+    if (coordinate.Value > 300 || coordinate.Value < -300) {
+        host.NoteCoordinateOutOfRange(coordinate);
+        host.ShowMessage("error");
+    }
 }
 
 } // namespace
@@ -32,8 +35,8 @@ void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t 
             const long double angle = (2 * (j - 1) * Pi) / A;
             point.X = static_cast<double>(std::cos(angle) * radius);
             point.Y = static_cast<double>(std::sin(angle) * radius);
-            CheckRange(host, point.X);
-            CheckRange(host, point.Y);
+            CheckRange(host, {i, j, 'X', point.X});
+            CheckRange(host, {i, j, 'Y', point.Y});
             point.Quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
         }
     }

@@ -5,6 +5,7 @@
 #include "textfiles/datetext.h"
 #include "textfiles/regional.h"
 
+#include <cstdint>
 #include <string>
 
 namespace geninst {
@@ -18,6 +19,15 @@ constexpr char PathSeparator = '/';
 constexpr const char* ProgramSuffix = "";
 #endif
 
+// A coordinate of the point set outside -300..300: point `Point` (from 1)
+// of circle `Circle` (from 1), its coordinate 'X' or 'Y' and its value.
+struct TCoordinateOutOfRange {
+    int32_t Circle = 0;
+    int32_t Point = 0;
+    char Coordinate = 'X';
+    double Value = 0;
+};
+
 class THost {
 public:
     virtual ~THost() = default;
@@ -28,6 +38,9 @@ public:
     virtual const TRegionalSettings& RegionalSettings() const = 0;
     // The simple message box: the caller waits until it is dismissed.
     virtual void ShowMessage(const std::string& text) = 0;
+    // Said just before the message "error" of such a coordinate, for a host
+    // that can say more than the message box; the window says nothing more.
+    virtual void NoteCoordinateOutOfRange(const TCoordinateOutOfRange&) {}
     // Starts `program` with one parameter in `workingFolder`, detached and
     // not waited for. Returns false when it could not be started.
     virtual bool StartProgram(const std::string& program, const std::string& parameter,

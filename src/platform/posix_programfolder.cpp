@@ -139,8 +139,18 @@ std::string PerUserProgramFolder() {
     return base + "/" + FolderName + "/";
 }
 
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder) {
-    if (faccessat(AT_FDCWD, installedFolder.c_str(), W_OK, AT_EACCESS) == 0)
+bool ProgramFolderBelongsToPackage() {
+#ifdef GENINST_READ_ONLY_PROGRAM_FOLDER
+    return true;
+#else
+    return false;
+#endif
+}
+
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder,
+                                         bool belongsToPackage) {
+    // Root may write anywhere; a package's folder is still not for data.
+    if (!belongsToPackage && faccessat(AT_FDCWD, installedFolder.c_str(), W_OK, AT_EACCESS) == 0)
         return {installedFolder, false, {}};
     const std::string perUser = PerUserProgramFolder();
     if (perUser.empty()) return {installedFolder, false, "no home folder (HOME is not set)"};
@@ -173,8 +183,10 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder) {
 std::string ChooseProgramFolderTelling(const char* program) {
     const TProgramFolderChoice choice = ChooseProgramFolder();
     if (choice.Made)
-        std::fprintf(stderr, "%s: made your program folder %s (%s is not writable for you)\n",
-                     program, choice.Folder.c_str(), ExecutableFolder().c_str());
+        std::fprintf(stderr, "%s: made your program folder %s (%s %s)\n", program,
+                     choice.Folder.c_str(), ExecutableFolder().c_str(),
+                     ProgramFolderBelongsToPackage() ? "belongs to the package"
+                                                     : "is not writable for you");
     else if (!choice.Problem.empty())
         std::fprintf(stderr, "%s: cannot use your program folder: %s\n", program,
                      choice.Problem.c_str());

@@ -1,6 +1,7 @@
 // Which program folder a user works in. A program folder the user may write
 // to (a build tree, an install under the user's home) is used as it is. An
-// installed one that the user cannot write to (a system-wide install) stands
+// installed one that the user cannot write to (a system-wide install), or
+// one that belongs to a package (never written, not even by root), stands
 // for a per-user program folder, $XDG_DATA_HOME/geninst/ (by default
 // ~/.local/share/geninst/), laid out on first use from the installed one.
 #pragma once
@@ -21,12 +22,18 @@ struct TProgramFolderChoice {
 // unset, empty or relative; empty when there is no home either.
 std::string PerUserProgramFolder();
 
-// The folder of the running program when the user may write to it, else the
-// per-user folder. A per-user folder that exists in any form is used as it
-// is found; one that does not is laid out: copies of the installed samples in
-// Data/ and Solution/, an empty tmp/, and gnuplot/bin/wgnuplot as a link to
-// the installed front end. Nothing under the installed folder is written.
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = ExecutableFolder());
+// Whether this build's installed program folder belongs to a package (the
+// build option GENINST_READ_ONLY_PROGRAM_FOLDER, which the package's
+// preset sets).
+bool ProgramFolderBelongsToPackage();
+
+// The folder of the running program when the user may write to it and it
+// does not belong to a package, else the per-user folder. A per-user folder that exists in any form
+// is used as it is found; one that does not is laid out: copies of the installed samples in Data/
+// and Solution/, an empty tmp/, and gnuplot/bin/wgnuplot as a link to the installed front end.
+// Nothing under the installed folder is written.
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = ExecutableFolder(),
+                                         bool belongsToPackage = ProgramFolderBelongsToPackage());
 
 // ChooseProgramFolder for a command line: says on standard error, as
 // "<program>: ...", that the per-user folder was made and where, or why it

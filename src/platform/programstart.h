@@ -7,6 +7,12 @@
 
 namespace geninst {
 
+// What to install when no gnuplot is found, in the same words wherever it
+// is said.
+inline constexpr const char* GnuplotToInstall =
+    "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-qt on a desktop, which also "
+    "shows the plot on screen, or gnuplot-nox on a server, for the pictures alone)";
+
 // Starts `program` with one parameter in `workingFolder`, without a shell
 // and without waiting; leaves no zombie behind. Returns false when it could
 // not be started.
@@ -15,9 +21,9 @@ bool StartDetached(const std::string& program, const std::string& parameter,
 
 // How a program run to its end went.
 struct TProgramRun {
-    bool Started = false;   // false: it could not be started; Failure says why
-    int ExitStatus = 0;     // its exit status, when it was started
-    std::string Failure;    // the system's reason when it could not be started
+    bool Started = false; // false: it could not be started; Failure says why
+    int ExitStatus = 0;   // its exit status, when it was started
+    std::string Failure;  // the system's reason when it could not be started
 };
 
 // Runs `program` with one parameter in `workingFolder`, without a shell, and

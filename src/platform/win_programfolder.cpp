@@ -8,7 +8,11 @@ std::string PerUserProgramFolder() {
     return {};
 }
 
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder) {
+bool ProgramFolderBelongsToPackage() {
+    return false;
+}
+
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool) {
     return {installedFolder, false, {}};
 }
 

@@ -6,11 +6,13 @@
 
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
 #endif
 
+using geninst::testing::ReadWholeFile;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
 
@@ -63,12 +65,23 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
                       parent);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_7_Instance_20_11.txt") + "\n");
-    std::string twelve;
-    for (int i = 0; i < 12; ++i)
-        twelve += "error\n";
+    // Circle 11 (radius 330) leaves -300..300 at twelve points: each message
+    // "error" as the window shows it, after a line that says which point.
+    const struct {
+        int Point;
+        const char* Coordinate;
+    } outside[] = {
+        {1, "X is 330"},   {2, "X is 313.8486503774007"},   {5, "Y is 313.8486503774007"},
+        {6, "Y is 330"},   {7, "Y is 313.8486503774007"},   {10, "X is -313.8486503774007"},
+        {11, "X is -330"}, {12, "X is -313.8486503774007"}, {15, "Y is -313.8486503774007"},
+        {16, "Y is -330"}, {17, "Y is -313.8486503774007"}, {20, "X is 313.8486503774007"}};
+    std::string messages;
+    for (const auto& point : outside)
+        messages += "geninst-cli: circle 11, point " + std::to_string(point.Point) + ": " +
+                    point.Coordinate + ", outside -300..300\nerror\n";
     // Preset 7 reads past the file's data lines.
-    EXPECT_EQ(r.Err, twelve + "warning: the data line gives 0 points, the instance A=20 B=11 has "
-                              "220: the file has no point lines\n");
+    EXPECT_EQ(r.Err, messages + "geninst-cli: warning: the data line gives 0 points, the instance "
+                                "A=20 B=11 has 220: the file has no point lines\n");
 
     // --folder=DIR, and the window's integer syntax for A and B.
     r = RunCli({"--folder=" + host.ProgramFolder(), "generate", "--b", "10", "--a", "$14"});
@@ -138,8 +151,7 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         {{"--folder"}, "--folder: 1 required DIR missing"},
         {{"--folder", "/tmp", "--folder", "/tmp", "presets"},
          "--folder: At Most 1 required but received 2"},
-        {{"generate", "H1", "--folder", "/tmp"},
-         "The following arguments were not expected: /tmp --folder"},
+
     };
     for (const auto& c : cases) {
         const Result r = RunCli(c.Arguments);
@@ -311,6 +323,21 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
         EXPECT_EQ(r.Err, "geninst-cli: " + where + "\n" + c.Failure + "\n") << c.What;
         EXPECT_EQ(r.Out, "") << c.What;
     }
+    // LF line ends (an editor's or git's conversion): said, with the cure.
+    {
+        TTestHost host;
+        host.WriteFile("Data/Data_From_Fendru.txt",
+                       "a\nb\nc\n200 -50 40 750.25 3\n240 1 2 3.5 4\n");
+        const std::string file = host.PathOf("Data/Data_From_Fendru.txt");
+        const Result r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1"});
+        EXPECT_EQ(r.Exit, 1);
+        EXPECT_EQ(r.Err, "geninst-cli: " + file +
+                             ", line 5, at '3.5': '3.5' is no number; its lines end in LF alone, "
+                             "where CR LF is expected (an editor or git converted them): convert "
+                             "it back, for example with unix2dos " +
+                             file +
+                             " (Debian package dos2unix)\nSaisie num\xC3\xA9rique incorrecte.\n");
+    }
     // A folder that is not there is named as such.
     TTestHost host;
     const std::string typo = host.PathOf("typo/");
@@ -333,18 +360,21 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
         {{"generate", "--a", "7", "--b", "3"},
          "Fendru_H_0_Instance_7_3.txt",
          200,
-         "warning: the data line gives 200 points, the instance A=7 B=3 has 21: the file has 200 "
+         "geninst-cli: warning: the data line gives 200 points, the instance A=7 B=3 has 21: the "
+         "file has 200 "
          "point lines, of which the last 179, past the instance, are \"0 0 0\"\n"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "2"},
          "Fendru_H_2_Instance_20_10.txt",
          100,
-         "warning: the data line gives 100 points, the instance A=20 B=10 has 200: the file has "
+         "geninst-cli: warning: the data line gives 100 points, the instance A=20 B=10 has 200: "
+         "the file has "
          "100 point lines, the first 100 of its points\n"},
         // Beyond the data lines of the file: no points at all.
         {{"generate", "--a", "20", "--b", "10", "--preset", "9"},
          "Fendru_H_9_Instance_20_10.txt",
          0,
-         "warning: the data line gives 0 points, the instance A=20 B=10 has 200: the file has no "
+         "geninst-cli: warning: the data line gives 0 points, the instance A=20 B=10 has 200: the "
+         "file has no "
          "point lines\n"},
     };
     for (const auto& c : cases) {
@@ -399,4 +429,81 @@ TEST(CommandLine, InstanceFileCarriesTodaysDateFromTheClock) {
     EXPECT_TRUE(line2 == "//--- Date generation : " + before ||
                 line2 == "//--- Date generation : " + after)
         << line2 << " is not " << before;
+}
+
+TEST(CommandLine, InitLaysOutAProgramFolderAndKeepsWhatIsThere) {
+    namespace fs = std::filesystem;
+    const std::string installed =
+        fs::path(GENINST_CLI).make_preferred().parent_path().string() + geninst::PathSeparator;
+    const std::string source = ReadWholeFile(installed + "Data/Data_From_Fendru.txt");
+    const std::string solution = ReadWholeFile(installed + "Solution/Solution.txt");
+    ASSERT_FALSE(source.empty());
+    TTempFolder base;
+
+    // A folder that is not there: made whole, and the commands work in it.
+    const std::string fresh = base.Path() + "fresh";
+    Result r = RunCli({"init", fresh});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, fresh + geninst::PathSeparator + "\n");
+    EXPECT_EQ(ReadWholeFile(fresh + "/Data/Data_From_Fendru.txt"), source);
+    EXPECT_EQ(ReadWholeFile(fresh + "/Solution/Solution.txt"), solution);
+    EXPECT_TRUE(fs::is_directory(fresh + "/tmp"));
+#ifndef _WIN32
+    EXPECT_EQ(r.Err, "");
+    EXPECT_EQ(fs::read_symlink(fresh + "/gnuplot/bin/wgnuplot"),
+              fs::path(installed + "gnuplot/bin/wgnuplot"));
+#endif
+    r = RunCli({"--folder", fresh, "generate", "H1"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+
+    // A folder with the user's own data file: the file stays, the rest is made.
+    const std::string own = base.Path() + "own";
+    fs::create_directories(own + "/Data");
+    const std::string mine = "mine\r\nmine\r\nmine\r\n20 1 2 3.5 4\r\n";
+    std::ofstream(own + "/Data/Data_From_Fendru.txt", std::ios::binary) << mine;
+    r = RunCli({"init", "own"}, base.Path());
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, own + geninst::PathSeparator + "\n");
+    EXPECT_EQ(ReadWholeFile(own + "/Data/Data_From_Fendru.txt"), mine);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: Kept: " +
+                  fs::path(own + "/Data/Data_From_Fendru.txt").make_preferred().string() +
+                  " (a file of that name is there)");
+    EXPECT_EQ(ReadWholeFile(own + "/Solution/Solution.txt"), solution);
+
+    // A file where a folder belongs: nothing replaces it, and init fails.
+    const std::string blocked = base.Path() + "blocked";
+    fs::create_directories(blocked);
+    std::ofstream(blocked + "/tmp", std::ios::binary) << "a file";
+    r = RunCli({"init", blocked});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "geninst-cli: " + fs::path(blocked + "/tmp").make_preferred().string() +
+                         " is a file, where a folder belongs\n");
+    EXPECT_EQ(ReadWholeFile(blocked + "/tmp"), "a file");
+
+    // The folder is an argument of its own.
+    r = RunCli({"init"});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err, "geninst-cli: DIR is required\nUsage: geninst-cli init DIR\n"
+                     "Run 'geninst-cli init --help' for its options.\n");
+}
+
+TEST(CommandLine, GlobalOptionsAfterTheCommand) {
+    TTestHost host;
+    host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
+    Result r = RunCli({"generate", "H1", "--folder", host.ProgramFolder()});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_1_Instance_20_10.txt") + "\n");
+    r = RunCli({"generate", "--folder=" + host.ProgramFolder(), "--a", "4", "--b", "2"});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_TRUE(host.Exists("Data/Fendru_H_0_Instance_4_2.txt"));
+    r = RunCli({"presets", "--version"});
+    EXPECT_EQ(r.Exit, 0);
+    EXPECT_EQ(r.Out, std::string("geninst-cli ") + GENINST_VERSION + "\n");
+    // Given twice, before and after, is given twice.
+    r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1", "--folder", "/x"});
+    EXPECT_EQ(r.Exit, 2);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: --folder: At Most 1 required but received 2");
 }

@@ -105,6 +105,21 @@ TEST_F(SolverCommands, ExportsElsewhereWithTheVehicles) {
     EXPECT_FALSE(Host.Exists("Data/Fendru_H_2_Instance_40_6.vrp"));
 }
 
+// Paths given relative to the working folder are printed absolute.
+TEST_F(SolverCommands, PrintedPathsAreAbsolute) {
+    const auto run = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {GENINST_CLI, "--folder", Host.ProgramFolder()});
+        return geninst::testing::RunProgram(arguments, Host.ProgramFolder());
+    };
+    Result r = run({"export", "H2", "--capacity", "200", "--output", "h2.vrp"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Out, Host.PathOf("h2.vrp") + "\n");
+    r = run({"check", "H1", "--sol", "missing.sol", "--capacity", "100"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Err, "geninst-cli: " + Host.PathOf("missing.sol") +
+                         ": the file does not exist\nFichier introuvable.\n");
+}
+
 TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
     const struct {
         std::vector<std::string> Arguments;
@@ -126,8 +141,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "folders)",
          "Nom de fichier incorrect."},
         {{"export", "H1", "--capacity", "100", "--output", "%fData"},
-         "geninst-cli: %fData: access refused: a read-only file, a write-protected folder, or a "
-         "folder where a file belongs",
+         "geninst-cli: %fData: a folder, where a file belongs",
          "Accès au fichier refusé."},
         {{"check", "H1", "--sol", "%fmissing.sol", "--capacity", "100"},
          "geninst-cli: %fmissing.sol: the file does not exist",
@@ -177,7 +191,7 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
          "--json: At Most 1 required but received 2"},
         {{"solution", "H1", "--sol"}, "--sol: 1 required FILE missing"},
         {{"solution", "H1", "--sol", "x.sol", "--capacity", "100"},
-         "The following arguments were not expected: 100 --capacity"},
+         "The following argument was not expected: --capacity"},
     };
     for (const auto& c : cases) {
         const Result r = Cli(c.Arguments);

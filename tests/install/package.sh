@@ -3,7 +3,8 @@
 # lintian (no error), unpacked into a scratch root and run from there as an
 # unprivileged user with a scratch home: the per-user program folder made
 # once and then left as the user keeps it, XDG_DATA_HOME honoured, the real
-# front end and gnuplot, and nothing under the unpacked root changed.
+# front end and gnuplot; run as root, root's own folder too; and nothing
+# under the unpacked root changed.
 #   tests/install/package.sh [PACKAGE.deb]   (without one, builds it)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -41,6 +42,7 @@ snapshot() {
     find . -type f -exec sha256sum {} + | sort)
 }
 before=$(snapshot)
+echo "package: running the programs from the unpacked root"
 
 installed="$root/usr/lib/geninst/"
 # Runs a program of the package as the user; its standard error goes into
@@ -77,6 +79,15 @@ cp "${installed}Data/Data_From_Fendru.txt" "$home/own/Data/"
 cli --folder "$home/own" generate H1 >/dev/null || fail "generate H1 in a folder: $(last_error)"
 cmp -s "$home/own/Data/Fendru_H_1_Instance_20_10.txt" "${folder}Data/Fendru_H_1_Instance_20_10.txt" ||
   fail "the per-user instance file differs from the one of --folder"
+
+# init lays out a folder of the user's from the installed one.
+out=$(cli init "$home/laid") || fail "init: $(cat "$scratch/err")"
+[ "$out" = "$home/laid/" ] || fail "init printed $out"
+cmp -s "${installed}Data/Data_From_Fendru.txt" "$home/laid/Data/Data_From_Fendru.txt" ||
+  fail "init did not copy the installed source data file"
+[ "$(readlink "$home/laid/gnuplot/bin/wgnuplot")" = "${installed}gnuplot/bin/wgnuplot" ] ||
+  fail "init's wgnuplot is no link to the installed front end"
+cli --folder "$home/laid" generate H2 >/dev/null || fail "generate in init's folder: $(last_error)"
 
 # Once made, no notice.
 cli generate H2 >/dev/null || fail "generate H2: $(last_error)"
@@ -142,6 +153,22 @@ done
 kill "$window" 2>/dev/null || true
 wait "$window" 2>/dev/null || true
 [ -L "$home/window/geninst/gnuplot/bin/wgnuplot" ] || fail "the window made no per-user folder"
+
+# Root too works in a folder of its own: the package's folder is never
+# written, whoever runs the program.
+if [ "$(id -u)" -eq 0 ]; then
+  echo "package: running the programs as root"
+  root_home="$scratch/root-home"
+  mkdir "$root_home"
+  out=$(env -i HOME="$root_home" PATH=/usr/bin:/bin "$root/usr/bin/geninst-cli" generate H1 2>"$scratch/err") ||
+    fail "generate H1 as root: $(cat "$scratch/err")"
+  [ "$out" = "$root_home/.local/share/geninst/Data/Fendru_H_1_Instance_20_10.txt" ] ||
+    fail "generate H1 as root wrote $out"
+  grep -q "made your program folder $root_home/.local/share/geninst/ (.* belongs to the package)" \
+    "$scratch/err" || fail "no notice of root's folder: $(cat "$scratch/err")"
+else
+  echo "package: not run as root, so root's own folder is not tried"
+fi
 
 [ "$(snapshot)" = "$before" ] || fail "the unpacked root changed: $(diff <(echo "$before") <(snapshot))"
 echo "package: every check held"

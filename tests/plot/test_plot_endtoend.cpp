@@ -205,8 +205,8 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
          {"instance", "h2"},
          none.PathVariable(),
          "geninst-cli: %s found no gnuplot to run (exit status 127), so no picture was written: "
-         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-nox, or gnuplot-qt for the "
-         "screen plot)"},
+         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-qt on a desktop, which also "
+         "shows the plot on screen, or gnuplot-nox on a server, for the pictures alone)"},
         {"gnuplot fails",
          true,
          {"instance", "h2"},

@@ -193,5 +193,25 @@ TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
     }
 }
 
+// A package's folder is not for data, even for a user who may write to it
+// (root): the per-user folder is made from it, and it stays as it was.
+TEST(ProgramFolder, APackagesFolderIsNeverTheFolder) {
+    TScratch scratch;
+    const TReport report = AsUnprivilegedUser([&] {
+        setenv("HOME", scratch.Home.c_str(), 1);
+        unsetenv("XDG_DATA_HOME");
+        fs::create_directories(scratch.Home + "/own/gnuplot/bin");
+        WriteFile(scratch.Home + "/own/Data/Data_From_Fendru.txt", "packaged data\r\n");
+        const std::string installed = scratch.Home + "/own/";
+        const TProgramFolderChoice writable = ChooseProgramFolder(installed, false);
+        const TProgramFolderChoice packaged = ChooseProgramFolder(installed, true);
+        return TReport{Describe(scratch, writable), Describe(scratch, packaged),
+                       ReadFile(packaged.Folder + "Data/Data_From_Fendru.txt"),
+                       Exists(installed + "tmp")};
+    });
+    EXPECT_EQ(report, (TReport{"S/home/own/ found", "S/home/.local/share/geninst/ made",
+                               "packaged data\r\n", "no tmp"}));
+}
+
 } // namespace
 } // namespace geninst::testing

@@ -131,8 +131,7 @@ TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCode
         std::string Err; // %f is the program folder
     } cases[] = {
         {{GENINST_CLI, "--folder", folder, "instance", "H1"},
-         "geninst-cli: %ftmp\\Data.dat: access refused: a read-only file, a write-protected "
-         "folder, or a folder where a file belongs\n"
+         "geninst-cli: %ftmp\\Data.dat: a folder, where a file belongs\n"
          "Acc\xC3\xA8s au fichier refus\xC3\xA9.\n"},
         {{GENINST_CLI, "--folder", folder, "generate", "H1"},
          "geninst-cli: %fData\\Data_From_Fendru.txt, line 5, at 'H2': line 4 ends with a blank "

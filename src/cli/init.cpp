@@ -1,0 +1,124 @@
+#include "cli/init.h"
+
+#include "cli/output.h"
+#include "platform/commandline.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace geninst::cli {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Paths are UTF-8 text on every system.
+fs::path PathOf(const std::string& text) {
+    return fs::path(std::u8string(text.begin(), text.end()));
+}
+
+std::string TextOf(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+// Why init stopped: what it could not make, and why.
+struct TInitProblem {
+    std::string Text;
+};
+
+bool IsThere(const fs::path& path) {
+    std::error_code error;
+    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+}
+
+void SayKept(const fs::path& path) {
+    SayProblem("Kept: " + TextOf(path) + " (a file of that name is there)");
+}
+
+void MakeFolder(const fs::path& folder) {
+    std::error_code error;
+    if (fs::is_directory(folder, error)) return;
+    if (IsThere(folder)) throw TInitProblem{TextOf(folder) + " is a file, where a folder belongs"};
+    if (!fs::create_directory(folder, error) && error)
+        throw TInitProblem{"cannot make the folder " + TextOf(folder) + ": " + error.message()};
+}
+
+// Lays down `to` as a copy of `from`, or as a link to it, unless anything
+// of its name is there already (a link that leads nowhere included).
+void LayDown(const fs::path& from, const fs::path& to, bool link) {
+    if (IsThere(to)) return SayKept(to);
+    std::error_code error;
+    if (!fs::exists(from, error))
+        return SayProblem("no " + TextOf(from) + " to " + (link ? "link to" : "copy") + ", so " +
+                          TextOf(to) + " is missing");
+    if (link)
+        fs::create_symlink(from, to, error);
+    else
+        fs::copy_file(from, to, fs::copy_options::none, error);
+    if (error) throw TInitProblem{"cannot make " + TextOf(to) + ": " + error.message()};
+}
+
+#ifdef _WIN32
+// The Windows gnuplot is a folder of its own: wgnuplot.exe needs the DLLs
+// beside it and the folders beside bin\, so the whole folder is copied
+// (links need rights that Windows users seldom have).
+void CopyGnuplot(const fs::path& from, const fs::path& to) {
+    const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
+    if (IsThere(frontEnd)) return SayKept(frontEnd);
+    std::error_code error;
+    if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
+        return SayProblem("no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
+                          TextOf(frontEnd) +
+                          " is missing: unpack the Windows gnuplot there (see the README)");
+    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
+    if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
+}
+#endif
+
+class TInitCommand : public TCommand {
+public:
+    void Define(CLI::App& command) override {
+        command.add_option("DIR", Folder_, "the folder to lay out (made when it is not there)")
+            ->type_name("")
+            ->required();
+    }
+    bool WorksInProgramFolder() const override { return false; }
+
+    int Run(TCommandLineHost& host) override {
+        if (Folder_.empty()) throw TUsageError{"DIR is empty"};
+        const fs::path from = PathOf(host.ProgramFolder());
+        fs::path folder = PathOf(AbsolutePath(Folder_)).lexically_normal();
+        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+        try {
+            MakeFolder(folder);
+            for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
+                MakeFolder((folder / PathOf(sub)).make_preferred());
+            for (const char* sample : {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"})
+                LayDown((from / PathOf(sample)).make_preferred(),
+                        (folder / PathOf(sample)).make_preferred(), false);
+#ifdef _WIN32
+            CopyGnuplot(from / "gnuplot", folder / "gnuplot");
+#else
+            LayDown(from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot", true);
+#endif
+        } catch (const TInitProblem& problem) {
+            SayProblem(problem.Text);
+            return Failed;
+        }
+        std::printf("%s\n", TextOf(folder / "").c_str());
+        return Done;
+    }
+
+private:
+    std::string Folder_;
+};
+
+} // namespace
+
+std::unique_ptr<TCommand> NewInitCommand() {
+    return std::make_unique<TInitCommand>();
+}
+
+} // namespace geninst::cli
