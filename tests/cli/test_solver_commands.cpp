@@ -35,6 +35,17 @@ const std::string FrontEndNeeded =
     "program folder that the build lays out, or give --folder one that has it\n";
 #endif
 
+// `text` as a JSON string: in quotes, with quotes and backslashes escaped
+// (the texts of the bad solutions are ASCII).
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') json += '\\';
+        json += c;
+    }
+    return json + "\"";
+}
+
 struct SolverCommands : ::testing::Test {
     TProgramFolder Host;
     Result Cli(const std::vector<std::string>& arguments) { return Host.Cli(arguments); }
@@ -118,7 +129,8 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "",
          "An instance without customers: A=0 B=10."},
         {{"export", "--a", "30", "--b", "20", "--capacity", "100"},
-         "geninst-cli: an instance has at most 500 points: A and B from 0 on, A x B at most 500",
+         "geninst-cli: an instance has at most 500 points: A and B from 0 to 500, A x B at most "
+         "500",
          "Instance hors limites : A=30 B=20 (au plus 500 points)"},
         // Not the program folder: --folder is not the cause.
         {{"export", "H1", "--capacity", "100", "--output", "%fnone/h1.vrp"},
@@ -171,6 +183,8 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         {{"export", "H6", "--capacity", "100"}, "unknown preset 'H6' (H1 to H5)"},
         {{"check", "H1", "--capacity", "100"}, "--sol is required"},
         {{"check", "H1", "--sol", "x.sol"}, "--capacity is required"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "0"},
+         "--capacity takes an integer from 1 to 2147483647, not '0'"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "round"},
          "--rounding: round not in {nint,exact,none}"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--json", "--json"},
@@ -211,6 +225,10 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
         for (const std::string& problem : c.Problems) {
             const std::string kind = problem.substr(0, problem.find(' '));
             EXPECT_NE(r.Out.find("{\"kind\":\"" + kind + "\""), std::string::npos)
+                << c.Name << ": " << r.Out;
+            std::string message = problem.substr(kind.size() + 1);
+            if (message.starts_with("line ")) message.erase(0, message.find(": ") + 2);
+            EXPECT_NE(r.Out.find("\"message\":" + JsonString(message) + "}"), std::string::npos)
                 << c.Name << ": " << r.Out;
         }
     }
