@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+using geninst::testing::LastLines;
 using geninst::testing::TProgramFolder;
 using geninst::testing::WaitUntil;
 
@@ -244,8 +245,14 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
 
 TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     Host.WriteFile("given.sol", "Route #1: 2 3\nRoute #2: 200\nCost 1234\n");
+    const std::string sample = Host.ReadFile("Solution/Solution.txt");
     const Result r = Cli({"solution", "H1", "--sol", Host.PathOf("given.sol")});
     ASSERT_EQ(r.Exit, 0) << r.Err;
+    // The one it replaced is kept, and the user is told where.
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), sample);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: the Solution.txt replaced is kept as " +
+                  Host.PathOf("Solution/Solution.txt.previous"));
     const std::string points = "0 0\r\n"
                                "28.5316 9.2705\r\n"
                                "24.2705 17.6335\r\n"
@@ -294,8 +301,10 @@ TEST_F(SolverCommands, SolutionFromASolWaitsOrNotAsTheSolutionPlotDoes) {
     Host.WriteFile("Solution/Solution.txt", "10 20\r\n");
     r = Cli(command);
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_TRUE(r.Err.starts_with("geninst-cli: the gnuplot front end " + Host.FrontEnd() +
-                                  " could not be started"))
+    EXPECT_EQ(LastLines(r.Err, 2).front(), "geninst-cli: the Solution.txt replaced is kept as " +
+                                               Host.PathOf("Solution/Solution.txt.previous"));
+    EXPECT_TRUE(LastLines(r.Err, 1).front().starts_with("geninst-cli: the gnuplot front end " +
+                                                        Host.FrontEnd() + " could not be started"))
         << r.Err;
     EXPECT_TRUE(r.Err.ends_with(FrontEndNeeded)) << r.Err;
     EXPECT_EQ(r.Out, "");
@@ -328,7 +337,11 @@ TEST_F(SolverCommands, SolutionLeavesSolutionTxtAsItWasOnEveryFailure) {
         EXPECT_EQ(r.Err, "geninst-cli: " + c.Where + "\n" + c.Failure + "\n");
         EXPECT_EQ(r.Out, "") << c.Where;
         EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), old) << c.Where;
-        EXPECT_FALSE(Host.Exists("Solution/Solution.txt.new"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                                    geninst::testing::Utf8Path(Host.PathOf("Solution"))),
+                                {}),
+                  1)
+            << c.Where << ": nothing beside Solution.txt";
         EXPECT_FALSE(Host.Exists("tmp/genere.plt")) << "nothing drawn";
     }
 }
