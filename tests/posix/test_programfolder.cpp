@@ -132,6 +132,12 @@ std::string Beside(const std::string& folder) {
     return names;
 }
 
+// The folder that another start made: nothing laid out in it, and nothing
+// of this start's left beside it.
+TReport AsTheOtherStartLeftIt(const TScratch&, const std::string& folder) {
+    return {Exists(folder + "Data"), Beside(folder)};
+}
+
 void LinkTo(const TScratch& s, const std::string& target) {
     fs::create_directories(s.Home + "/.local/share");
     fs::create_directory_symlink(target, s.Home + "/.local/share/geninst");
@@ -231,9 +237,7 @@ TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
          nullptr,
          false,
          Nothing,
-         [](const TScratch&, const std::string& folder) {
-             return TReport{Exists(folder + "Data"), Beside(folder)};
-         },
+         AsTheOtherStartLeftIt,
          {local + " found", local + " found", "no Data", "geninst"},
          TakenFirst},
         {"a file system that cannot rename without replacing: the name made, the parts moved in",
@@ -252,9 +256,7 @@ TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
          nullptr,
          false,
          Nothing,
-         [](const TScratch&, const std::string& folder) {
-             return TReport{Exists(folder + "Data"), Beside(folder)};
-         },
+         AsTheOtherStartLeftIt,
          {local + " found", local + " found", "no Data", "geninst"},
          TakenFirstThenRefused},
     };
