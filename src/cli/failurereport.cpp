@@ -136,7 +136,7 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
         return "the program folder's path holds a backquote, a double quote or a control "
                "character, which the plot script cannot take: move or rename the folder";
     if (failure.Message.starts_with("Instance hors limites"))
-        return "an instance has at most 500 points: A and B from 0 on, A x B at most 500";
+        return "an instance has at most 500 points: A and B from 0 to 500, A x B at most 500";
     return {};
 }
 

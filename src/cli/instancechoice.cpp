@@ -1,6 +1,7 @@
 #include "cli/instancechoice.h"
 
 #include "cli/command.h"
+#include "instance/pointset.h"
 #include "instance/presets.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ TInstanceChoice TInstanceArguments::Choice() const {
     choice.B = B_.Value();
     choice.A = A_.Value();
     if (withPresetNumber) choice.Preset = static_cast<uint8_t>(PresetNumber_.Value(0, 255));
+    CheckInstanceSides(choice.A, choice.B);
     return choice;
 }
 

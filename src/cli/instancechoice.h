@@ -21,8 +21,9 @@ class TInstanceArguments {
 public:
     // Declares PRESET, --a, --b and, when `withPresetNumber`, --preset.
     void Define(CLI::App& command, bool withPresetNumber);
-    // The choice made; raises TUsageError. B is converted before A, as the
-    // window does.
+    // The choice made; raises TUsageError, and for A or B outside 0 to 500
+    // the range failure of every command, before any command runs. B is
+    // converted before A, as the window does.
     TInstanceChoice Choice() const;
 
 private:

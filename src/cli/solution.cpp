@@ -1,8 +1,11 @@
 #include "cli/solution.h"
 
 #include "cli/plotcommand.h"
+#include "cli/shownpath.h"
 #include "plot/plotcommands.h"
 #include "vrplib/solutionfile.h"
+
+#include <cstdio>
 
 namespace geninst::cli {
 
@@ -21,7 +24,12 @@ public:
 
 protected:
     void Show(THost& host, int32_t A, int32_t B) override {
-        if (Sol_->count() > 0) WriteSolutionFileFrom(host, A, B, SolPath_);
+        if (Sol_->count() > 0) {
+            const std::string previous = WriteSolutionFileFrom(host, A, B, SolPath_);
+            if (!previous.empty())
+                std::fprintf(stderr, "geninst-cli: the Solution.txt replaced is kept as %s\n",
+                             ShownPath(previous).c_str());
+        }
         ShowSolution(host, A, B);
     }
     const char* PictureName() const override { return "Solution"; }

@@ -1,6 +1,7 @@
 #include "form/form1logic.h"
 
 #include "instance/instancefile.h"
+#include "instance/pointset.h"
 #include "instance/presets.h"
 #include "plot/plotcommands.h"
 #include "textfiles/failures.h"
@@ -60,6 +61,7 @@ uint8_t TForm1Logic::PresetNumber() const {
 TForm1Logic::TValues TForm1Logic::Values() const {
     const int32_t B = TextToInteger(View_.Edit2Text());
     const int32_t A = TextToInteger(View_.Edit1Text());
+    CheckInstanceSides(A, B); // for every button, before its command touches a file
     return {A, B};
 }
 

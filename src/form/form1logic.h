@@ -41,7 +41,8 @@ public:
 private:
     // The preset number of instance generation: 1 to 5, 0 without selection.
     uint8_t PresetNumber() const;
-    // B is converted before A, so that B's failure is the one reported.
+    // B is converted before A, so that B's failure is the one reported; A or
+    // B outside 0 to 500 is refused as the point set refuses it.
     struct TValues {
         int32_t A;
         int32_t B;

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QTimer>
 
 #if defined(__unix__)
 #include <cstdlib>
@@ -21,6 +22,11 @@ QString ApplicationTitle(const QString& executablePath) {
 
 QString ApplicationTitle() {
     return ApplicationTitle(QCoreApplication::applicationFilePath());
+}
+
+void TellProgramFolderProblem(const TProgramFolderChoice& choice, THost& host) {
+    const std::string text = ProgramFolderProblemText(choice);
+    if (!text.empty()) QTimer::singleShot(0, [&host, text] { host.ShowMessage(text); });
 }
 
 void ProvideRuntimeFolder() {

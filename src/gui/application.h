@@ -1,6 +1,9 @@
 // The application title: the caption of both message boxes.
 #pragma once
 
+#include "platform/host.h"
+#include "platform/posix_programfolder.h"
+
 #include <QString>
 
 namespace geninst {
@@ -20,5 +23,10 @@ QString ApplicationTitle();
 // is not the user's own with no access for others, nothing is set and Qt's
 // own warning tells of it. Call before the application object exists.
 void ProvideRuntimeFolder();
+
+// Why the per-user program folder of `choice` cannot be used, in `host`'s
+// simple message box, as geninst-cli says it: once, when the event loop
+// first runs, over the window shown by then. Nothing when it can be used.
+void TellProgramFolderProblem(const TProgramFolderChoice& choice, THost& host);
 
 } // namespace geninst

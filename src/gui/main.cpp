@@ -14,9 +14,11 @@ int main(int argc, char* argv[]) {
     QGuiApplication::setDesktopFileName("geninst");
 
     // The host reads the regional settings before the window shows.
-    geninst::TQtHost host(geninst::ChooseProgramFolder().Folder);
+    const geninst::TProgramFolderChoice folder = geninst::ChooseProgramFolder();
+    geninst::TQtHost host(folder.Folder);
     geninst::TForm1 form(host);
     QApplication::setWindowIcon(form.windowIcon());
     form.show();
+    geninst::TellProgramFolderProblem(folder, host);
     return QApplication::exec();
 }

@@ -18,12 +18,21 @@ void CheckRange(THost& host, const TCoordinateOutOfRange& coordinate) {
     }
 }
 
+TRangeError OutOfLimits(int32_t A, int32_t B) {
+    return TRangeError("Instance hors limites : A=" + std::to_string(A) +
+                       " B=" + std::to_string(B) + " (au plus 500 points)");
+}
+
 } // namespace
 
+void CheckInstanceSides(int32_t A, int32_t B) {
+    if (A < 0 || B < 0 || A > MaxPoints || B > MaxPoints) throw OutOfLimits(A, B);
+}
+
 void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t B) {
-    if (A < 0 || B < 0 || int64_t{A} * B > MaxPoints)
-        throw TRangeError("Instance hors limites : A=" + std::to_string(A) +
-                          " B=" + std::to_string(B) + " (au plus 500 points)");
+    // With both sides checked, neither the circles' loop nor A x B can overflow.
+    CheckInstanceSides(A, B);
+    if (A * B > MaxPoints) throw OutOfLimits(A, B);
     table = TPointTable{};
     int32_t k = 0;
     for (int32_t i = 1; i <= B; ++i) {

@@ -22,9 +22,15 @@ struct TPointTable {
     int32_t Count = 0;                                  // A x B
 };
 
+// Raises TRangeError, "Instance hors limites", for A or B negative or above
+// MaxPoints: no instance has such a side, whatever the other is. The command
+// line and the window check A and B with it as they take them, before any
+// command runs.
+void CheckInstanceSides(int32_t A, int32_t B);
+
 // Overwrites the whole table. A coordinate beyond +-300 is reported with the
-// host's message "error". Raises TRangeError for A or B negative or A x B
-// above MaxPoints, before anything is shown or written.
+// host's message "error". Raises the TRangeError of CheckInstanceSides, also
+// for A x B above MaxPoints, before anything is shown or written.
 void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t B);
 
 } // namespace geninst

@@ -25,8 +25,21 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
-// Puts the file `from` in the place of `to`, replacing what is there.
-int32_t PutFileInPlace(const std::string& from, const std::string& to);
+
+// Creates `path` for writing only where nothing of that name is, not even a
+// link; NameTaken when something is.
+int32_t CreateNewFileForWriting(const std::string& path, TFileHandle& file);
+#ifdef _WIN32
+constexpr int32_t NameTaken = 80; // ERROR_FILE_EXISTS
+#else
+constexpr int32_t NameTaken = 17; // EEXIST
+#endif
+// Writes what the system holds of the file through to the disk.
+int32_t FlushFileToDisk(TFileHandle file);
+// Puts the file `from` in the place of `to`. What was at `to` is kept as
+// `previous`, which it replaces; `kept` says whether there was anything.
+int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
+                              const std::string& previous, bool& kept);
 int32_t RemoveFile(const std::string& path);
 
 // Whether `path` names a folder that is there.

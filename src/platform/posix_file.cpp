@@ -105,7 +105,36 @@ int32_t CloseFile(TFileHandle file) {
     return ::close(file) == 0 || errno == EINTR ? 0 : MapSystemError(errno, {}, true);
 }
 
-int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+int32_t CreateNewFileForWriting(const std::string& path, TFileHandle& file) {
+    if (path.size() > MaxPathLength) return PathNotFound;
+    static_assert(NameTaken == EEXIST);
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return file < 0 ? MapSystemError(errno, path, true) : 0;
+}
+
+int32_t FlushFileToDisk(TFileHandle file) {
+    return fsync(file) == 0 ? 0 : MapSystemError(errno, {}, true);
+}
+
+int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
+                              const std::string& previous, bool& kept) {
+    kept = false;
+    struct stat status {};
+    if (lstat(to.c_str(), &status) == 0) {
+        // A folder in the file's place is neither replaced nor moved.
+        if (S_ISDIR(status.st_mode)) return AccessDenied;
+        if (unlink(previous.c_str()) != 0 && errno != ENOENT)
+            return MapSystemError(errno, previous, true);
+        // A second name for the file, which then never goes missing; where the
+        // file system has no hard links, it is moved aside.
+        if (link(to.c_str(), previous.c_str()) == 0 ||
+            std::rename(to.c_str(), previous.c_str()) == 0)
+            kept = true;
+        else if (errno != ENOENT)
+            return MapSystemError(errno, previous, true);
+    } else if (errno != ENOENT) {
+        return MapSystemError(errno, to, true);
+    }
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
 }
 

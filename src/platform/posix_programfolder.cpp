@@ -87,11 +87,39 @@ void CopySample(const std::string& from, const std::string& to) {
     if (error) throw TLayoutError{to, error};
 }
 
+// What a laid-out folder holds at its top.
+constexpr const char* Parts[] = {"Data", "Solution", "tmp", "gnuplot"};
+
+// Gives the laid-out folder `temporary` the name `folder`, never replacing
+// what has that name (another start of the program, or anything else, may
+// have taken it meanwhile); false when the name was taken.
+bool GiveName(const std::string& temporary, const std::string& folder,
+              TRenameNoReplace renameNoReplace) {
+    if (renameNoReplace(temporary.c_str(), folder.c_str()) == 0) return true;
+    if (errno == EEXIST) return false;
+    if (errno != EINVAL && errno != ENOSYS) throw TLayoutError{folder, errno};
+    // Network and FUSE file systems may not rename so: mkdir takes the name,
+    // failing where anything has it, and the parts are moved into the new
+    // folder, which nothing else writes into (a found folder is used as it
+    // is, and no command creates folders).
+    if (mkdir(folder.c_str(), 0777) != 0) {
+        if (errno == EEXIST) return false;
+        throw TLayoutError{folder, errno};
+    }
+    for (const char* part : Parts) {
+        const std::string to = folder + "/" + part;
+        if (std::rename((temporary + "/" + part).c_str(), to.c_str()) != 0)
+            throw TLayoutError{to, errno};
+    }
+    rmdir(temporary.c_str());
+    return true;
+}
+
 // Lays out the folder under a temporary name beside it, then gives it its
-// name in one step: the folder appears whole or not at all, and a name
-// taken meanwhile (by another start of the program, or by anything else)
-// is never replaced.
-bool LayOut(const std::string& installed, const std::string& folder) {
+// name: in one step where the file system can, so that the folder appears
+// whole or not at all.
+bool LayOut(const std::string& installed, const std::string& folder,
+            TRenameNoReplace renameNoReplace) {
     const std::string parent = folder.substr(0, folder.rfind('/'));
     MakeParents(parent);
     std::string temporary;
@@ -102,17 +130,16 @@ bool LayOut(const std::string& installed, const std::string& folder) {
         if (errno != EEXIST || attempt == 99) throw TLayoutError{temporary, errno};
     }
     try {
-        for (const char* sub : {"/Data", "/Solution", "/tmp", "/gnuplot", "/gnuplot/bin"})
-            MakeFolder(temporary + sub);
+        for (const char* part : Parts)
+            MakeFolder(temporary + "/" + part);
+        MakeFolder(temporary + "/gnuplot/bin");
         CopySample(installed + "Data/Data_From_Fendru.txt",
                    temporary + "/Data/Data_From_Fendru.txt");
         CopySample(installed + "Solution/Solution.txt", temporary + "/Solution/Solution.txt");
         const std::string frontEnd = installed + "gnuplot/bin/wgnuplot";
         if (symlink(frontEnd.c_str(), (temporary + "/gnuplot/bin/wgnuplot").c_str()) != 0)
             throw TLayoutError{temporary + "/gnuplot/bin/wgnuplot", errno};
-        if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, folder.c_str(), RENAME_NOREPLACE) !=
-            0) {
-            if (errno != EEXIST) throw TLayoutError{folder, errno};
+        if (!GiveName(temporary, folder, renameNoReplace)) {
             std::error_code ignored;
             std::filesystem::remove_all(temporary, ignored);
             return false;
@@ -126,6 +153,10 @@ bool LayOut(const std::string& installed, const std::string& folder) {
 }
 
 } // namespace
+
+int RenameNoReplace(const char* from, const char* to) {
+    return renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 
 std::string PerUserProgramFolder() {
     std::string base;
@@ -147,8 +178,8 @@ bool ProgramFolderBelongsToPackage() {
 #endif
 }
 
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder,
-                                         bool belongsToPackage) {
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool belongsToPackage,
+                                         TRenameNoReplace renameNoReplace) {
     // Root may write anywhere; a package's folder is still not for data.
     if (!belongsToPackage && faccessat(AT_FDCWD, installedFolder.c_str(), W_OK, AT_EACCESS) == 0)
         return {installedFolder, false, {}};
@@ -159,7 +190,7 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder,
         struct stat status {};
         if (lstat(folder.c_str(), &status) != 0) {
             if (errno != ENOENT) throw TLayoutError{folder, errno};
-            const bool made = LayOut(installedFolder, folder);
+            const bool made = LayOut(installedFolder, folder, renameNoReplace);
             return {perUser, made, {}};
         }
         // What stands there is taken as the user left it when it is a folder
@@ -180,6 +211,10 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder,
     }
 }
 
+std::string ProgramFolderProblemText(const TProgramFolderChoice& choice) {
+    return choice.Problem.empty() ? "" : "cannot use your program folder: " + choice.Problem;
+}
+
 std::string ChooseProgramFolderTelling(const char* program) {
     const TProgramFolderChoice choice = ChooseProgramFolder();
     if (choice.Made)
@@ -187,9 +222,8 @@ std::string ChooseProgramFolderTelling(const char* program) {
                      choice.Folder.c_str(), ExecutableFolder().c_str(),
                      ProgramFolderBelongsToPackage() ? "belongs to the package"
                                                      : "is not writable for you");
-    else if (!choice.Problem.empty())
-        std::fprintf(stderr, "%s: cannot use your program folder: %s\n", program,
-                     choice.Problem.c_str());
+    else if (const std::string problem = ProgramFolderProblemText(choice); !problem.empty())
+        std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
     return choice.Folder;
 }
 

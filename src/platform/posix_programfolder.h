@@ -27,13 +27,28 @@ std::string PerUserProgramFolder();
 // preset sets).
 bool ProgramFolderBelongsToPackage();
 
+// Gives the folder `from` the name `to` unless something has that name:
+// renameat2 with RENAME_NOREPLACE. Returns 0, or -1 with errno set (EEXIST
+// when the name is taken; EINVAL or ENOSYS where the file system or the
+// system cannot do it).
+using TRenameNoReplace = int (*)(const char* from, const char* to);
+int RenameNoReplace(const char* from, const char* to);
+
 // The folder of the running program when the user may write to it and it
-// does not belong to a package, else the per-user folder. A per-user folder that exists in any form
-// is used as it is found; one that does not is laid out: copies of the installed samples in Data/
-// and Solution/, an empty tmp/, and gnuplot/bin/wgnuplot as a link to the installed front end.
-// Nothing under the installed folder is written.
+// does not belong to a package, else the per-user folder. A per-user folder
+// that exists in any form is used as it is found; one that does not is laid
+// out: copies of the installed samples in Data/ and Solution/ (a sample that
+// is not installed is left out), an empty tmp/, and gnuplot/bin/wgnuplot as a
+// link to the installed front end. Nothing under the installed folder is
+// written. Tests stand in for `renameNoReplace`, to play a file system
+// without it or another start that takes the name first.
 TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = ExecutableFolder(),
-                                         bool belongsToPackage = ProgramFolderBelongsToPackage());
+                                         bool belongsToPackage = ProgramFolderBelongsToPackage(),
+                                         TRenameNoReplace renameNoReplace = RenameNoReplace);
+
+// Why the per-user folder of `choice` cannot be used, as a start says it
+// (after "<program>: " on a command line); empty when it can.
+std::string ProgramFolderProblemText(const TProgramFolderChoice& choice);
 
 // ChooseProgramFolder for a command line: says on standard error, as
 // "<program>: ...", that the per-user folder was made and where, or why it

@@ -70,10 +70,30 @@ int32_t CloseFile(TFileHandle file) {
     return CloseHandle(file) ? 0 : LastError();
 }
 
-int32_t PutFileInPlace(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
-               ? 0
-               : LastError();
+int32_t CreateNewFileForWriting(const std::string& path, TFileHandle& file) {
+    // CREATE_NEW fails on any name that is there, a link's included.
+    return Open(path, GENERIC_WRITE, CREATE_NEW, file);
+}
+
+int32_t FlushFileToDisk(TFileHandle file) {
+    return FlushFileBuffers(file) ? 0 : LastError();
+}
+
+int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
+                              const std::string& previous, bool& kept) {
+    const std::wstring target = WideText(to), aside = WideText(previous);
+    // A folder in the file's place is neither replaced nor moved.
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return ERROR_ACCESS_DENIED;
+    kept = MoveFileExW(target.c_str(), aside.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    if (!kept && GetLastError() != ERROR_FILE_NOT_FOUND) return LastError();
+    if (MoveFileExW(WideText(from).c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return 0;
+    const int32_t code = LastError();
+    if (kept) MoveFileExW(aside.c_str(), target.c_str(), 0); // back as it was
+    return code;
 }
 
 int32_t RemoveFile(const std::string& path) {

@@ -12,7 +12,7 @@ bool ProgramFolderBelongsToPackage() {
     return false;
 }
 
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool) {
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool, TRenameNoReplace) {
     return {installedFolder, false, {}};
 }
 

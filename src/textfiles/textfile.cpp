@@ -4,7 +4,9 @@
 #include "textfiles/numbertext.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <utility>
 
 namespace geninst {
@@ -38,24 +40,34 @@ void TTextFile::Release() noexcept {
     File_ = platform::NoFile;
 }
 
-void TTextFile::Open(const std::string& path, TState state) {
+int32_t TTextFile::Open(const std::string& path, TState state,
+                        int32_t (*open)(const std::string&, platform::TFileHandle&)) {
     Release();
     Path_ = path;
     Begin_ = End_ = 0;
     Consumed_ = 0;
     SourceEnded_ = false;
-    if (state == TState::Reading)
-        Check(platform::OpenFileForReading(path, File_));
-    else
-        Check(platform::CreateFileForWriting(path, File_));
-    State_ = state;
+    const int32_t code = open(path, File_);
+    if (code == 0) State_ = state;
+    return code;
 }
 
 void TTextFile::OpenForReading(const std::string& path) {
-    Open(path, TState::Reading);
+    Check(Open(path, TState::Reading, platform::OpenFileForReading));
 }
 void TTextFile::OpenForWriting(const std::string& path) {
-    Open(path, TState::Writing);
+    Check(Open(path, TState::Writing, platform::CreateFileForWriting));
+}
+
+void TTextFile::OpenNewBeside(const std::string& path) {
+    std::random_device random;
+    for (int attempt = 1;; ++attempt) {
+        char suffix[16];
+        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(random()));
+        const int32_t code =
+            Open(path + suffix, TState::Writing, platform::CreateNewFileForWriting);
+        if (code != platform::NameTaken || attempt == 100) return Check(code);
+    }
 }
 
 void TTextFile::RequireState(TState state) const {
@@ -254,6 +266,12 @@ void TTextFile::Flush() {
     const std::size_t pending = End_;
     End_ = 0; // what a failed write did not take is lost with it
     Check(platform::WriteFile(File_, Buffer_.get(), pending));
+}
+
+void TTextFile::FlushToDisk() {
+    RequireState(TState::Writing);
+    Flush();
+    Check(platform::FlushFileToDisk(File_));
 }
 
 void TTextFile::Close() {

@@ -26,6 +26,10 @@ public:
 
     void OpenForReading(const std::string& path);
     void OpenForWriting(const std::string& path);
+    // Creates a new file beside `path` for writing, under a name of its own
+    // that nothing else has, not even a link: `path`, a dot, eight
+    // hexadecimal digits and ".new". Path() then gives that name.
+    void OpenNewBeside(const std::string& path);
 
     int32_t ReadInteger();
     double ReadReal();
@@ -36,6 +40,8 @@ public:
 
     void WriteText(std::string_view text);
     void WriteLine(std::string_view text);
+    // What was written so far, through to the disk.
+    void FlushToDisk();
 
     void Close();
 
@@ -52,7 +58,10 @@ private:
     static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
     static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
 
-    void Open(const std::string& path, TState state);
+    // Opens `path` with `open`, CreateFileForWriting's or another's, and
+    // gives its code.
+    int32_t Open(const std::string& path, TState state,
+                 int32_t (*open)(const std::string&, platform::TFileHandle&));
     void Release() noexcept; // closes without raising
     void RequireState(TState state) const;
     // Raises the I/O error of a nonzero code, for this file.

@@ -1,7 +1,7 @@
 #include "vrplib/solutionfile.h"
 
-#include "platform/file.h"
 #include "textfiles/numbertext.h"
+#include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/vrpnumbers.h"
 
@@ -138,27 +138,6 @@ private:
     TCvrpSolution Solution_;
 };
 
-// Removes the file being written unless it was put in place.
-class TPendingFile {
-public:
-    explicit TPendingFile(std::string path) : Path_(std::move(path)) {}
-    ~TPendingFile() {
-        if (!Placed_) platform::RemoveFile(Path_); // it may never have been made
-    }
-    TPendingFile(const TPendingFile&) = delete;
-    TPendingFile& operator=(const TPendingFile&) = delete;
-
-    const std::string& Path() const { return Path_; }
-    void PutInPlace(const std::string& target) {
-        if (const int32_t code = platform::PutFileInPlace(Path_, target)) throw TIOError(code);
-        Placed_ = true;
-    }
-
-private:
-    std::string Path_;
-    bool Placed_ = false;
-};
-
 } // namespace
 
 std::string_view ProblemKindName(TProblemKind kind) {
@@ -204,30 +183,28 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
     if (!solution.Problems.empty()) throw TSolutionFileError(path, solution.Problems.front());
 }
 
-void WriteRoutePoints(const THost& host, const TPointTable& table, const TCvrpSolution& solution) {
+std::string WriteRoutePoints(const THost& host, const TPointTable& table,
+                             const TCvrpSolution& solution) {
     const std::string target = host.ProgramFolder() + "Solution" + PathSeparator + "Solution.txt";
-    TPendingFile pending(target + ".new");
-    {
-        const std::string depot = CoordinatesText(table.Points[0]);
-        TTextFile file;
-        file.OpenForWriting(pending.Path());
-        for (const TSolutionRoute& route : solution.Routes) {
-            file.WriteLine(depot);
-            for (int32_t customer : route.Customers)
-                file.WriteLine(CoordinatesText(table.Points[customer]));
-            file.WriteLine(depot);
-        }
-        file.Close();
+    TPendingFile pending(target);
+    TTextFile& file = pending.File();
+    const std::string depot = CoordinatesText(table.Points[0]);
+    for (const TSolutionRoute& route : solution.Routes) {
+        file.WriteLine(depot);
+        for (int32_t customer : route.Customers)
+            file.WriteLine(CoordinatesText(table.Points[customer]));
+        file.WriteLine(depot);
     }
-    pending.PutInPlace(target);
+    const std::string previous = target + ".previous";
+    return pending.PutInPlace(previous) ? previous : std::string();
 }
 
-void WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path) {
+std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path) {
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
     const TCvrpSolution solution = ReadCvrpSolution(path, table.Count);
     RequireReadable(solution, path);
-    WriteRoutePoints(host, table, solution);
+    return WriteRoutePoints(host, table, solution);
 }
 
 } // namespace geninst

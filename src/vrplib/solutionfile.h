@@ -75,11 +75,15 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path);
 
 // Replaces Solution/Solution.txt with the coordinates of each route, from
 // the depot and back to it, one point a line. The file is written beside
-// and then put in place, so a failure leaves the old one as it was.
-void WriteRoutePoints(const THost& host, const TPointTable& table, const TCvrpSolution& solution);
+// and then put in place, so a failure leaves the old one as it was; the old
+// one is kept as Solution/Solution.txt.previous, whose path is returned
+// (empty when there was no Solution.txt).
+std::string WriteRoutePoints(const THost& host, const TPointTable& table,
+                             const TCvrpSolution& solution);
 
 // Solution/Solution.txt from the CVRPLIB solution at `path` for the A x B
-// instance, once the whole file has read without a problem.
-void WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path);
+// instance, once the whole file has read without a problem; returns as
+// WriteRoutePoints does.
+std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path);
 
 } // namespace geninst

@@ -124,6 +124,7 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         {{"generate", "H6"}, "unknown preset 'H6' (H1 to H5)"},
         {{"generate", "H1", "extra"}, "The following argument was not expected: extra"},
         {{"generate", "H1", "--a", "20", "--b", "10"}, "give a preset name or --a, not both"},
+        {{"generate", "H1", "--preset", "3"}, "give a preset name or --preset, not both"},
         {{"generate", "--a", "20"}, "--a needs --b"},
         {{"generate", "--a", "20", "--b"}, "--b: 1 required B missing"},
         {{"generate", "--a", "abc", "--b", "10"},
@@ -308,7 +309,7 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
          "",
          {"generate", "--a", "30", "--b", "20"},
          nullptr,
-         "an instance has at most 500 points: A and B from 0 on, A x B at most 500",
+         "an instance has at most 500 points: A and B from 0 to 500, A x B at most 500",
          "Instance hors limites : A=30 B=20 (au plus 500 points)"},
     };
     for (const auto& c : cases) {

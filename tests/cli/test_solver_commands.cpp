@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 
+using geninst::testing::LastLines;
 using geninst::testing::TProgramFolder;
 using geninst::testing::WaitUntil;
 
@@ -34,6 +35,17 @@ const std::string FrontEndNeeded =
     "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
     "program folder that the build lays out, or give --folder one that has it\n";
 #endif
+
+// `text` as a JSON string: in quotes, with quotes and backslashes escaped
+// (the texts of the bad solutions are ASCII).
+std::string JsonString(const std::string& text) {
+    std::string json = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') json += '\\';
+        json += c;
+    }
+    return json + "\"";
+}
 
 struct SolverCommands : ::testing::Test {
     TProgramFolder Host;
@@ -133,7 +145,8 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "",
          "An instance without customers: A=0 B=10."},
         {{"export", "--a", "30", "--b", "20", "--capacity", "100"},
-         "geninst-cli: an instance has at most 500 points: A and B from 0 on, A x B at most 500",
+         "geninst-cli: an instance has at most 500 points: A and B from 0 to 500, A x B at most "
+         "500",
          "Instance hors limites : A=30 B=20 (au plus 500 points)"},
         // Not the program folder: --folder is not the cause.
         {{"export", "H1", "--capacity", "100", "--output", "%fnone/h1.vrp"},
@@ -185,6 +198,8 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         {{"export", "H6", "--capacity", "100"}, "unknown preset 'H6' (H1 to H5)"},
         {{"check", "H1", "--capacity", "100"}, "--sol is required"},
         {{"check", "H1", "--sol", "x.sol"}, "--capacity is required"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "0"},
+         "--capacity takes an integer from 1 to 2147483647, not '0'"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "round"},
          "--rounding: round not in {nint,exact,none}"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--json", "--json"},
@@ -226,6 +241,10 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
             const std::string kind = problem.substr(0, problem.find(' '));
             EXPECT_NE(r.Out.find("{\"kind\":\"" + kind + "\""), std::string::npos)
                 << c.Name << ": " << r.Out;
+            std::string message = problem.substr(kind.size() + 1);
+            if (message.starts_with("line ")) message.erase(0, message.find(": ") + 2);
+            EXPECT_NE(r.Out.find("\"message\":" + JsonString(message) + "}"), std::string::npos)
+                << c.Name << ": " << r.Out;
         }
     }
     Host.WriteFile("given.sol", "Route #1: 1 2 3\nRoute #2: 4\n");
@@ -240,8 +259,14 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
 
 TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     Host.WriteFile("given.sol", "Route #1: 2 3\nRoute #2: 200\nCost 1234\n");
+    const std::string sample = Host.ReadFile("Solution/Solution.txt");
     const Result r = Cli({"solution", "H1", "--sol", Host.PathOf("given.sol")});
     ASSERT_EQ(r.Exit, 0) << r.Err;
+    // The one it replaced is kept, and the user is told where.
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), sample);
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
+              "geninst-cli: the Solution.txt replaced is kept as " +
+                  Host.PathOf("Solution/Solution.txt.previous"));
     const std::string points = "0 0\r\n"
                                "28.5316 9.2705\r\n"
                                "24.2705 17.6335\r\n"
@@ -290,8 +315,10 @@ TEST_F(SolverCommands, SolutionFromASolWaitsOrNotAsTheSolutionPlotDoes) {
     Host.WriteFile("Solution/Solution.txt", "10 20\r\n");
     r = Cli(command);
     EXPECT_EQ(r.Exit, 1);
-    EXPECT_TRUE(r.Err.starts_with("geninst-cli: the gnuplot front end " + Host.FrontEnd() +
-                                  " could not be started"))
+    EXPECT_EQ(LastLines(r.Err, 2).front(), "geninst-cli: the Solution.txt replaced is kept as " +
+                                               Host.PathOf("Solution/Solution.txt.previous"));
+    EXPECT_TRUE(LastLines(r.Err, 1).front().starts_with("geninst-cli: the gnuplot front end " +
+                                                        Host.FrontEnd() + " could not be started"))
         << r.Err;
     EXPECT_TRUE(r.Err.ends_with(FrontEndNeeded)) << r.Err;
     EXPECT_EQ(r.Out, "");
@@ -324,7 +351,11 @@ TEST_F(SolverCommands, SolutionLeavesSolutionTxtAsItWasOnEveryFailure) {
         EXPECT_EQ(r.Err, "geninst-cli: " + c.Where + "\n" + c.Failure + "\n");
         EXPECT_EQ(r.Out, "") << c.Where;
         EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), old) << c.Where;
-        EXPECT_FALSE(Host.Exists("Solution/Solution.txt.new"));
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(
+                                    geninst::testing::Utf8Path(Host.PathOf("Solution"))),
+                                {}),
+                  1)
+            << c.Where << ": nothing beside Solution.txt";
         EXPECT_FALSE(Host.Exists("tmp/genere.plt")) << "nothing drawn";
     }
 }

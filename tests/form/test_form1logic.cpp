@@ -109,6 +109,13 @@ TEST(Form1Logic, ButtonsCallTheirCommandOrShowTheFailure) {
         {"generation, both bad", Button2, 0, "x", "1 0", true, "'1 0' n'est pas une valeur entière correcte.", {}, "", ""},
         {"solution plot, both bad", Button3, 0, "", "y", true, "'y' n'est pas une valeur entière correcte.", {}, "", ""},
         {"instance plot, A bad", Button1, 0, "x", "10", true, "'x' n'est pas une valeur entière correcte.", {}, "", ""},
+        // A or B outside 0 to 500 is no instance, whichever command; the
+        // solution plot takes more than 500 points, which only title it.
+        {"instance plot, A above 500", Button1, 0, "501", "0", true, "Instance hors limites : A=501 B=0 (au plus 500 points)", {}, "", ""},
+        {"generation, the largest B", Button2, 0, "0", "2147483647", true, "Instance hors limites : A=0 B=2147483647 (au plus 500 points)", {}, "", ""},
+        {"solution plot, B above 500", Button3, 0, "1", "501", true, "Instance hors limites : A=1 B=501 (au plus 500 points)", {}, "", ""},
+        {"solution plot, A negative", Button3, 0, "-1", "10", true, "Instance hors limites : A=-1 B=10 (au plus 500 points)", {}, "", ""},
+        {"solution plot, 600 points", Button3, 0, "30", "20", true, "", {}, "tmp/Data.dat", "Une solution pour A=30 B=20"},
         // clang-format on
     };
     for (const auto& c : cases) {
@@ -145,8 +152,10 @@ TEST(Form1Logic, ButtonsCallTheirCommandOrShowTheFailure) {
             EXPECT_EQ(host.Started[0].Parameter, "genere.plt");
             EXPECT_NE(host.ReadFile("tmp/genere.plt").find(c.Title), std::string::npos) << c.Name;
         }
-        // A bad text stops the handler before any file is touched.
-        if (c.Failure.find("n'est pas") != std::string::npos) {
+        // A bad text, or A or B out of bounds, stops the handler before any
+        // file is touched.
+        if (c.Failure.find("n'est pas") != std::string::npos ||
+            c.Failure.starts_with("Instance hors limites")) {
             EXPECT_TRUE(std::filesystem::is_empty(host.PathOf("tmp"))) << c.Name;
             for (const auto& entry : std::filesystem::directory_iterator(host.PathOf("Data")))
                 EXPECT_EQ(entry.path().filename(), "Data_From_Fendru.txt") << c.Name;

@@ -102,6 +102,7 @@ private slots:
     void SolutionPlotIgnoresThePreset();
     void WindowGoesOnAfterAFailure();
     void LocaleChangeRereadsTheSettings();
+    void ProgramFolderProblemShowsOnceAtStart();
     void RuntimeFolderOnlyWhenPrivate_data();
     void RuntimeFolderOnlyWhenPrivate();
     void ApplicationTitleFromTheExecutable_data();
@@ -494,6 +495,30 @@ void TestForm1::LeavingTheComboBoxSelectsNothing() {
         QCOMPARE(boxes.size(), std::size_t{0});
         QVERIFY(!Files_->Exists("tmp/genere.plt"));
     }
+}
+
+void TestForm1::ProgramFolderProblemShowsOnceAtStart() {
+    // As a start finds it with a file in the per-user folder's place.
+    const std::string problem = "/home/me/.local/share/geninst: Not a directory";
+    std::vector<TSeenBox> boxes = CloseBoxesDuring([&] {
+        TellProgramFolderProblem({Files_->ProgramFolder(), false, problem}, *Host_);
+        QTest::qWait(300);
+    });
+    QCOMPARE(boxes.size(), std::size_t{1});
+    QCOMPARE(boxes[0].Text, QString::fromStdString("cannot use your program folder: " + problem));
+    QCOMPARE(boxes[0].Title, ApplicationTitle());
+    QCOMPARE(boxes[0].Icon, QMessageBox::NoIcon);
+    QCOMPARE(boxes[0].Buttons, QStringList({"OK"}));
+    QCOMPARE(boxes[0].Modality, Qt::ApplicationModal);
+    QVERIFY(Form_->isVisible());
+
+    // A folder in use, or one made just now, is nothing to tell.
+    boxes = CloseBoxesDuring([&] {
+        TellProgramFolderProblem({Files_->ProgramFolder(), false, {}}, *Host_);
+        TellProgramFolderProblem({Files_->ProgramFolder(), true, {}}, *Host_);
+        QTest::qWait(300);
+    });
+    QCOMPARE(boxes.size(), std::size_t{0});
 }
 
 void TestForm1::GenerationShowsTheSimpleMessage_data() {

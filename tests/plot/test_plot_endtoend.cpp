@@ -178,7 +178,8 @@ TEST(PlotEndToEnd, BackToBackCommandsEachGetTheirOwnPictures) {
 }
 
 TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
-    const TFakeGnuplot none(""), failing("echo 'gnuplot: something broke' >&2\nexit 1\n");
+    const TFakeGnuplot none(""), failing("echo 'gnuplot: something broke' >&2\nexit 1\n"),
+        killing("kill -9 $PPID\n"); // the front end, whose child gnuplot is
     const struct {
         const char* Case;
         bool WithFrontEnd;
@@ -213,6 +214,12 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
          failing.PathVariable(),
          "geninst-cli: gnuplot failed on %tgenere.plt (%s exit status 1; gnuplot's messages are "
          "above), so the pictures may be missing or incomplete: check the gnuplot installation"},
+        {"the front end killed",
+         true,
+         {"instance", "h2"},
+         killing.PathVariable(),
+         "geninst-cli: %s was ended by signal 9, so the pictures in %t may be missing or "
+         "incomplete"},
     };
     for (const auto& c : cases) {
         TProgramFolder folder(c.WithFrontEnd);

@@ -62,11 +62,39 @@ struct TCase {
     std::function<void(const TScratch&)> Prepare;                     // run as the user
     std::function<TReport(const TScratch&, const std::string&)> Look; // at the chosen folder
     TReport Expected; // the first choice, the second, then what Look saw
+    // How the laid-out folder gets its name: as the system does it, or as a
+    // stand-in plays a file system or another start.
+    TRenameNoReplace Rename = RenameNoReplace;
+    std::vector<std::string> NotInstalled = {}; // below the installed folder
 };
 
+// Another start of the program that takes the folder's name first.
+int TakenFirst(const char* from, const char* to) {
+    mkdir(to, 0700);
+    return RenameNoReplace(from, to);
+}
+
+// A file system that cannot rename without replacing.
+int Refused(const char*, const char*) {
+    errno = EINVAL;
+    return -1;
+}
+int NotOnThisSystem(const char*, const char*) {
+    errno = ENOSYS;
+    return -1;
+}
+int TakenFirstThenRefused(const char*, const char* to) {
+    mkdir(to, 0700);
+    return NotOnThisSystem(nullptr, nullptr);
+}
+
+// The choice, and what a start says of a problem, as both faces say it.
 std::string Describe(const TScratch& scratch, const TProgramFolderChoice& choice) {
+    std::string problem = ProgramFolderProblemText(choice);
+    for (std::size_t at; (at = problem.find(scratch.Root)) != std::string::npos;)
+        problem.replace(at, scratch.Root.size(), "S/");
     return scratch.Short(choice.Folder) + (choice.Made ? " made" : " found") +
-           (choice.Problem.empty() ? "" : " problem");
+           (problem.empty() ? "" : ": " + problem);
 }
 
 std::string Mode(const std::string& path) {
@@ -86,6 +114,30 @@ TReport NothingToLook(const TScratch&, const std::string&) {
     return {};
 }
 
+// The laid-out folder as a fresh home gets it, with the user's umask.
+TReport LaidOut(const TScratch& s, const std::string& folder) {
+    return {ReadFile(folder + "Data/Data_From_Fendru.txt"),
+            ReadFile(folder + "Solution/Solution.txt"),
+            s.Short(fs::read_symlink(folder + "gnuplot/bin/wgnuplot")),
+            fs::is_empty(folder + "tmp") ? "tmp empty" : "tmp not empty",
+            Mode(folder) + " " + Mode(folder + "Data") + " " +
+                Mode(folder + "Data/Data_From_Fendru.txt")};
+}
+
+// What lies beside the folder: nothing left of the laying out.
+std::string Beside(const std::string& folder) {
+    std::string names;
+    for (const auto& entry : fs::directory_iterator(fs::path(folder).parent_path().parent_path()))
+        names += (names.empty() ? "" : " ") + entry.path().filename().string();
+    return names;
+}
+
+// The folder that another start made: nothing laid out in it, and nothing
+// of this start's left beside it.
+TReport AsTheOtherStartLeftIt(const TScratch&, const std::string& folder) {
+    return {Exists(folder + "Data"), Beside(folder)};
+}
+
 void LinkTo(const TScratch& s, const std::string& target) {
     fs::create_directories(s.Home + "/.local/share");
     fs::create_directory_symlink(target, s.Home + "/.local/share/geninst");
@@ -93,19 +145,21 @@ void LinkTo(const TScratch& s, const std::string& target) {
 
 TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
     const std::string local = "S/home/.local/share/geninst/";
+    const std::string cannot = "cannot use your program folder: ";
+    const std::string dangling =
+        cannot + local.substr(0, local.size() - 1) + ": a link to a folder that is not there";
+    const std::string others =
+        cannot + local.substr(0, local.size() - 1) + ": the folder belongs to another user";
+    const std::string file = cannot + "S/home/geninst: Not a directory";
     const TCase cases[] = {
         {"a fresh home: made from the installed folder with the user's umask, then found",
          nullptr,
          false,
          Nothing,
          [](const TScratch& s, const std::string& folder) {
-             return TReport{ReadFile(folder + "Data/Data_From_Fendru.txt"),
-                            ReadFile(folder + "Solution/Solution.txt"),
-                            s.Short(fs::read_symlink(folder + "gnuplot/bin/wgnuplot")),
-                            fs::is_empty(folder + "tmp") ? "tmp empty" : "tmp not empty",
-                            Mode(folder) + " " + Mode(folder + "Data") + " " +
-                                Mode(folder + "Data/Data_From_Fendru.txt"),
-                            Mode(s.Home + "/.local") + " " + Mode(s.Home + "/.local/share")};
+             TReport seen = LaidOut(s, folder);
+             seen.push_back(Mode(s.Home + "/.local") + " " + Mode(s.Home + "/.local/share"));
+             return seen;
          },
          {local + " made", local + " found", "sample data\r\n", "0 0\r\n30 0\r\n",
           "S/installed/gnuplot/bin/wgnuplot", "tmp empty", "750 750 640", "700 700"}},
@@ -147,29 +201,70 @@ TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
          [](const TScratch& s, const std::string&) {
              return TReport{Exists(s.Home + "/elsewhere")};
          },
-         {"S/installed/ found problem", "S/installed/ found problem", "no elsewhere"}},
+         {"S/installed/ found: " + dangling, "S/installed/ found: " + dangling, "no elsewhere"}},
         {"a link to another user's folder is not taken",
          nullptr,
          false,
          [](const TScratch& s) { LinkTo(s, s.Installed); },
          NothingToLook,
-         {"S/installed/ found problem", "S/installed/ found problem"}},
+         {"S/installed/ found: " + others, "S/installed/ found: " + others}},
         {"a file in the folder's place",
          "S/home",
          false,
          [](const TScratch& s) { WriteFile(s.Home + "/geninst", "a file"); },
          NothingToLook,
-         {"S/installed/ found problem", "S/installed/ found problem"}},
+         {"S/installed/ found: " + file, "S/installed/ found: " + file}},
         {"an installed folder the user may write to is the folder",
          nullptr,
          true,
          [](const TScratch& s) { fs::create_directories(s.Home + "/own"); },
          [](const TScratch& s, const std::string&) { return TReport{Exists(s.Home + "/.local")}; },
          {"S/home/own/ found", "S/home/own/ found", "no .local"}},
+        {"samples that are not installed are left out, and the rest laid out",
+         nullptr,
+         false,
+         Nothing,
+         [](const TScratch&, const std::string& folder) {
+             return TReport{Exists(folder + "Data/Data_From_Fendru.txt"),
+                            Exists(folder + "Solution/Solution.txt"), Exists(folder + "tmp"),
+                            Exists(folder + "gnuplot/bin/wgnuplot")};
+         },
+         {local + " made", local + " found", "no Data_From_Fendru.txt", "no Solution.txt", "tmp",
+          "wgnuplot"},
+         RenameNoReplace,
+         {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"}},
+        {"a folder another start made meanwhile is not replaced",
+         nullptr,
+         false,
+         Nothing,
+         AsTheOtherStartLeftIt,
+         {local + " found", local + " found", "no Data", "geninst"},
+         TakenFirst},
+        {"a file system that cannot rename without replacing: the name made, the parts moved in",
+         nullptr,
+         false,
+         Nothing,
+         [](const TScratch& s, const std::string& folder) {
+             TReport seen = LaidOut(s, folder);
+             seen.push_back(Beside(folder));
+             return seen;
+         },
+         {local + " made", local + " found", "sample data\r\n", "0 0\r\n30 0\r\n",
+          "S/installed/gnuplot/bin/wgnuplot", "tmp empty", "750 750 640", "geninst"},
+         Refused},
+        {"without the system call, a name taken meanwhile is not replaced either",
+         nullptr,
+         false,
+         Nothing,
+         AsTheOtherStartLeftIt,
+         {local + " found", local + " found", "no Data", "geninst"},
+         TakenFirstThenRefused},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TScratch scratch;
+        for (const std::string& missing : c.NotInstalled)
+            fs::remove(scratch.Installed + missing);
         const TReport report = AsUnprivilegedUser([&] {
             umask(027);
             setenv("HOME", scratch.Home.c_str(), 1);
@@ -182,8 +277,8 @@ TEST(ProgramFolder, ChosenAndLaidOutForTheUser) {
             c.Prepare(scratch);
             const std::string installed =
                 c.InstalledIsTheUsers ? scratch.Home + "/own/" : scratch.Installed;
-            const TProgramFolderChoice first = ChooseProgramFolder(installed);
-            const TProgramFolderChoice second = ChooseProgramFolder(installed);
+            const TProgramFolderChoice first = ChooseProgramFolder(installed, false, c.Rename);
+            const TProgramFolderChoice second = ChooseProgramFolder(installed, false, c.Rename);
             TReport seen{Describe(scratch, first), Describe(scratch, second)};
             for (std::string& line : c.Look(scratch, first.Folder))
                 seen.push_back(line);

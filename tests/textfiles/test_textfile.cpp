@@ -235,6 +235,38 @@ TEST(TextFileWriting, OpenForWritingEmptiesAnExistingFileAtOnce) {
     file.Close();
 }
 
+TEST(TextFileWriting, AFileBesideHasANameOfItsOwnAndNeverOneThatIsThere) {
+    TTestHost host;
+    host.WriteFile("x.txt", "old");
+    const std::string path = host.PathOf("x.txt");
+    TTextFile first, second;
+    first.OpenNewBeside(path);
+    second.OpenNewBeside(path);
+    EXPECT_NE(first.Path(), second.Path());
+    for (const TTextFile* file : {&first, &second}) {
+        const std::string suffix = file->Path().substr(path.size());
+        EXPECT_EQ(suffix.size(), 13u) << suffix;
+        EXPECT_TRUE(suffix.starts_with(".") && suffix.ends_with(".new")) << suffix;
+    }
+    first.WriteText("first");
+    first.FlushToDisk();
+    EXPECT_EQ(geninst::testing::ReadWholeFile(first.Path()), "first");
+    first.Close();
+    second.Close();
+    EXPECT_EQ(host.ReadFile("x.txt"), "old");
+
+    // What is there is never opened: a file, or a link, followed nowhere.
+    host.WriteFile("taken", "mine");
+    platform::TFileHandle handle = platform::NoFile;
+    EXPECT_EQ(platform::CreateNewFileForWriting(host.PathOf("taken"), handle), platform::NameTaken);
+    EXPECT_EQ(host.ReadFile("taken"), "mine");
+#ifndef _WIN32 // where links need no privilege
+    std::filesystem::create_symlink(host.PathOf("target"), host.PathOf("link"));
+    EXPECT_EQ(platform::CreateNewFileForWriting(host.PathOf("link"), handle), platform::NameTaken);
+    EXPECT_FALSE(host.Exists("target"));
+#endif
+}
+
 TEST(TextFileOpening, FailuresCarryTheirCodes) {
     TTestHost host;
     std::filesystem::create_directory(host.PathOf("folder"));
@@ -247,6 +279,7 @@ TEST(TextFileOpening, FailuresCarryTheirCodes) {
         {"missing file", [&] { file.OpenForReading(host.PathOf("missing.txt")); }, 2},
         {"missing folder", [&] { file.OpenForReading(host.PathOf("nowhere/x.txt")); }, 3},
         {"missing folder, writing", [&] { file.OpenForWriting(host.PathOf("nowhere/x.txt")); }, 3},
+        {"missing folder, beside", [&] { file.OpenNewBeside(host.PathOf("nowhere/x.txt")); }, 3},
         {"folder to read", [&] { file.OpenForReading(host.PathOf("folder")); }, 5},
         {"folder to write", [&] { file.OpenForWriting(host.PathOf("folder")); }, 5},
         {"too long", [&] { file.OpenForWriting(host.PathOf(std::string(300, 'n'))); }, 3},

@@ -44,6 +44,12 @@ inline const std::vector<TBadSolution> BadSolutions = {
      40,
      {"malformed line 2: 'four' is not a customer number",
       "missing customers 3-4 are not visited"}},
+    // Scripts read the problem's text out of JSON, where a backslash needs care.
+    {"a backslash",
+     "Route #1: 1 2\nRoute #2: 3 4\\5\n",
+     40,
+     {"malformed line 2: '4\\5' is not a customer number",
+      "missing customers 3-4 are not visited"}},
     {"no route",
      "Cost 0\n",
      40,

@@ -131,10 +131,14 @@ TEST_F(Checking, ASweepWithinTheCapacityIsValidAtItsOwnCost) {
             const TSolutionCheck check = Check(a, b, SolutionText(routes, cost), 150, rounding);
             EXPECT_TRUE(check.Valid()) << ::testing::PrintToString(Texts(check));
             ASSERT_EQ(check.Routes.size(), routes.size());
-            if (rounding == TRounding::None)
+            if (rounding == TRounding::None) {
                 EXPECT_NEAR(check.Total, cost, 1e-6 * cost);
-            else
+            } else {
                 EXPECT_EQ(check.Total, cost);
+                // A cost line one unit off does not match, however large the
+                // total (about 10^7 thousandths on H1).
+                EXPECT_FALSE(Check(a, b, SolutionText(routes, cost + 1), 150, rounding).Valid());
+            }
             for (const TRouteCheck& route : check.Routes)
                 EXPECT_LE(route.Load, 150);
             int demands = 0;
@@ -175,6 +179,7 @@ TEST(Rounding, NearestIntegerHalvesUpThousandthsAndNone) {
     EXPECT_TRUE(CostMatches(1000.0009, 1000, TRounding::None));
     EXPECT_FALSE(CostMatches(1000.0011, 1000, TRounding::None));
     EXPECT_FALSE(CostMatches(204.5, 204, TRounding::Nint));
+    EXPECT_FALSE(CostMatches(10000005, 10000000, TRounding::Exact));
     EXPECT_EQ(RoundingNamed("exact"), TRounding::Exact);
     EXPECT_EQ(RoundingNamed("round"), std::nullopt);
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace geninst;
@@ -113,10 +114,20 @@ struct RoutePoints : ::testing::Test {
     }
 };
 
+// The names in `folder`, in order: nothing written beside is left there.
+std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(geninst::testing::Utf8Path(folder)))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 TEST_F(RoutePoints, EachRouteFromTheDepotAndBackWithThePoint) {
     Host.Settings.DecimalSeparator = ',';
-    Host.WriteFile("Solution/Solution.txt", "old\r\n");
-    WriteRoutePoints(Host, Table, Solution("Route #1: 2 3\nRoute #2: 200\nCost 1\n"));
+    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 2 3\nRoute #2: 200\nCost 1\n")), "")
+        << "no Solution.txt to keep";
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n"
                                                       "28.5316 9.2705\r\n"
                                                       "24.2705 17.6335\r\n"
@@ -124,7 +135,20 @@ TEST_F(RoutePoints, EachRouteFromTheDepotAndBackWithThePoint) {
                                                       "0 0\r\n"
                                                       "285.3169 -92.705\r\n"
                                                       "0 0\r\n");
-    EXPECT_FALSE(Host.Exists("Solution/Solution.txt.new"));
+    EXPECT_EQ(Names(Host.PathOf("Solution")), std::vector<std::string>{"Solution.txt"});
+}
+
+TEST_F(RoutePoints, TheReplacedSolutionTxtIsKeptAsPrevious) {
+    Host.WriteFile("Solution/Solution.txt", "oldest\r\n");
+    const std::string previous = Host.PathOf("Solution/Solution.txt.previous");
+    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 1\n")), previous);
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), "oldest\r\n");
+    // Each import keeps the one it replaces.
+    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 2\n")), previous);
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), "0 0\r\n30 0\r\n0 0\r\n");
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n28.5316 9.2705\r\n0 0\r\n");
+    EXPECT_EQ(Names(Host.PathOf("Solution")),
+              (std::vector<std::string>{"Solution.txt", "Solution.txt.previous"}));
 }
 
 TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
@@ -136,7 +160,7 @@ TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, 5);
     EXPECT_TRUE(Host.Exists("Solution/Solution.txt/in the way"));
-    EXPECT_FALSE(Host.Exists("Solution/Solution.txt.new"));
+    EXPECT_EQ(Names(Host.PathOf("Solution")), std::vector<std::string>{"Solution.txt"});
 
     std::filesystem::remove_all(Host.PathOf("Solution"));
     const auto missing = geninst::testing::IOFailureOf(
@@ -159,7 +183,7 @@ TEST_F(RoutePoints, ReplacesSolutionTxtInAFolderThatOnlyUtf8Names) {
     deeper.WriteFile(solution, "old\r\n");
     WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n"));
     EXPECT_EQ(deeper.ReadFile(solution), "0 0\r\n30 0\r\n0 0\r\n");
-    EXPECT_FALSE(deeper.Exists(solution + ".new"));
+    EXPECT_EQ(deeper.ReadFile(solution + ".previous"), "old\r\n");
 
     // A failed replacement removes the new file there too.
     std::filesystem::remove(geninst::testing::Utf8Path(deeper.PathOf(solution)));
@@ -169,5 +193,6 @@ TEST_F(RoutePoints, ReplacesSolutionTxtInAFolderThatOnlyUtf8Names) {
         [&] { WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n")); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, 5);
-    EXPECT_FALSE(deeper.Exists(solution + ".new"));
+    EXPECT_EQ(Names(deeper.PathOf(deeper.Name + "Solution")),
+              (std::vector<std::string>{"Solution.txt", "Solution.txt.previous"}));
 }
