@@ -23,8 +23,8 @@ constexpr const char* Footer =
     "also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An instance has\n"
     "at most 500 points (A x B).\n"
     "\n"
-    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
-    "solution that is not valid, 2 wrong usage.";
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.";
 // Windows has no installed program folder standing for another.
 constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli)";
@@ -33,8 +33,8 @@ constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which are never created; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
-    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
-    "solution that is not valid, 2 wrong usage.";
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.";
 constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
     "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
@@ -55,10 +55,18 @@ const CLI::App& Reached(const CLI::App& app) {
     return chosen.empty() ? app : Reached(*chosen.front());
 }
 
-int WrongUsageOf(const CLI::App& app, const std::string& text) {
+struct TDefined {
+    CLI::App* Parsed;
+    std::unique_ptr<TCommand> Command;
+};
+
+int WrongUsageOf(const CLI::App& app, const std::vector<TDefined>& defined,
+                 const std::string& text) {
     const CLI::App& reached = Reached(app);
     const std::string help = &reached == &app ? app.help() : reached.help(app.get_name());
     std::fprintf(stderr, "geninst-cli: %s\n\n%s", text.c_str(), help.c_str());
+    for (const TDefined& command : defined)
+        if (command.Parsed == &reached) command.Command->OnWrongUsage(text);
     return WrongUsage;
 }
 
@@ -93,10 +101,6 @@ int Run(int argc, char** argv) {
                                     ->type_name("DIR")
                                     ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 
-    struct TDefined {
-        CLI::App* Parsed;
-        std::unique_ptr<TCommand> Command;
-    };
     std::vector<TDefined> defined;
     for (const TCommandEntry& entry : Commands()) {
         CLI::App* command = app.add_subcommand(entry.Name, entry.Summary);
@@ -114,7 +118,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& request) {
         return app.exit(request);
     } catch (const CLI::ParseError& error) {
-        return WrongUsageOf(app, error.what());
+        return WrongUsageOf(app, defined, error.what());
     }
 
     for (TDefined& command : defined) {
@@ -126,14 +130,15 @@ int Run(int argc, char** argv) {
             TCommandLineHost host(programFolder);
             return command.Command->Run(host);
         } catch (const TUsageError& error) {
-            return WrongUsageOf(app, error.Text);
+            return WrongUsageOf(app, defined, error.Text);
         } catch (const TFailure& failure) {
             ReportFailure(failure, programFolder, stderr);
-            return Failed;
+            return command.Command->OnFailure(failure, FailureHint(failure, programFolder));
         }
     }
-    return WrongUsageOf(app, unknown.empty() ? "no command given"
-                                             : "unknown command '" + unknown.front() + "'");
+    return WrongUsageOf(app, defined,
+                        unknown.empty() ? "no command given"
+                                        : "unknown command '" + unknown.front() + "'");
 }
 
 } // namespace geninst::cli

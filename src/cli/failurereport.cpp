@@ -3,6 +3,7 @@
 #include "cli/shownpath.h"
 #include "platform/file.h"
 #include "textfiles/textfile.h"
+#include "vrplib/solutionfile.h"
 
 #include <optional>
 #include <string>
@@ -83,9 +84,12 @@ std::string NumberHint(const TFailurePlace& place) {
     return "'" + place.Token + "' is no number";
 }
 
-// What to change, for the causes that are known; empty otherwise.
-std::string Hint(const TFailure& failure, const std::string& programFolder) {
+} // namespace
+
+std::string FailureHint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
+    if (const auto* solution = dynamic_cast<const TSolutionFileError*>(&failure))
+        return solution->Hint;
     if (std::string runOn = RunOnHint(failure); !runOn.empty()) return runOn;
     if (const auto* io = dynamic_cast<const TIOError*>(&failure)) {
         switch (io->Code) {
@@ -125,15 +129,13 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
     return {};
 }
 
-} // namespace
-
 void ReportFailure(const TFailure& failure, const std::string& programFolder, std::FILE* out) {
     const TFailurePlace& place = failure.Place;
     std::string where = ShownPath(place.Path);
     if (place.Line > 0)
         where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
-    const std::string hint = Hint(failure, programFolder);
+    const std::string hint = FailureHint(failure, programFolder);
     if (!where.empty() || !hint.empty())
         std::fprintf(out, "geninst-cli: %s%s%s\n", where.c_str(),
                      where.empty() || hint.empty() ? "" : ": ", hint.c_str());

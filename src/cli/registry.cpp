@@ -21,9 +21,12 @@ const std::vector<TCommandEntry>& Commands() {
          NewInstanceCommand},
         {"solution",
          "plot " + ShownPath("DIR/Solution/Solution.txt") +
-             ", titled with A and B (with --sol, written first from a CVRPLIB solution)",
+             ", titled with A and B (with --sol, written first from a solver's solution)",
          NewSolutionCommand},
-        {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand},
+        {"check",
+         "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, "
+         "distances, cost",
+         NewCheckCommand},
         {"presets", "list the five presets", NewPresetsCommand},
     };
     return commands;
