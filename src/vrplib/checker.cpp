@@ -38,7 +38,8 @@ std::string RangesText(const std::vector<int32_t>& sorted) {
 double NearestHalvesToEven(double value) {
     const double below = std::floor(value);
     const double above = value - below; // exact for a double
-    if (above != 0.5) return above < 0.5 ? below : below + 1;
+    if (above < 0.5) return below;
+    if (above > 0.5) return below + 1;
     return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
@@ -47,6 +48,48 @@ std::string LinesText(const std::vector<int32_t>& lines) {
     for (int32_t line : lines)
         text += (text.empty() ? "" : ", ") + IntegerText(line);
     return text;
+}
+
+TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, int32_t number,
+                       TRounding rounding) {
+    TRouteCheck result;
+    result.Number = number;
+    result.Line = route.Line;
+    result.Customers = route.Customers;
+    const TInstancePoint* previous = &table.Points[0];
+    for (int32_t customer : route.Customers) {
+        const TInstancePoint& point = table.Points[customer];
+        result.Load += Demand(point);
+        result.Distance += ArcCost(ArcLength(*previous, point), rounding);
+        previous = &point;
+    }
+    result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
+    return result;
+}
+
+// Customers visited more than once, then those not visited.
+void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>& problems) {
+    // The lines on which each customer is visited.
+    std::vector<std::vector<int32_t>> visits(static_cast<std::size_t>(check.CustomerCount) + 1);
+    for (const TRouteCheck& route : check.Routes)
+        for (int32_t customer : route.Customers)
+            visits[customer].push_back(route.Line);
+    std::vector<int32_t> missing;
+    for (int32_t customer = 1; customer <= check.CustomerCount; ++customer) {
+        const std::vector<int32_t>& lines = visits[customer];
+        if (lines.empty()) missing.push_back(customer);
+        if (lines.size() > 1)
+            problems.push_back({TProblemKind::Duplicate, lines[1],
+                                "customer " + IntegerText(customer) + " is visited " +
+                                    std::to_string(lines.size()) + " times (lines " +
+                                    LinesText(lines) + ")"});
+    }
+    if (!missing.empty()) {
+        std::string text = missing.size() == 1 ? "customer " : "customers ";
+        text += RangesText(missing);
+        text += missing.size() == 1 ? " is not visited" : " are not visited";
+        problems.push_back({TProblemKind::Missing, 0, std::move(text)});
+    }
 }
 
 } // namespace
@@ -98,52 +141,6 @@ bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     const double summing = 1e-12 * std::fabs(total);
     return std::fabs(stated - total) <= unit / 2 + summing;
 }
-
-namespace {
-
-TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, int32_t number,
-                       TRounding rounding) {
-    TRouteCheck result;
-    result.Number = number;
-    result.Line = route.Line;
-    result.Customers = route.Customers;
-    const TInstancePoint* previous = &table.Points[0];
-    for (int32_t customer : route.Customers) {
-        const TInstancePoint& point = table.Points[customer];
-        result.Load += Demand(point);
-        result.Distance += ArcCost(ArcLength(*previous, point), rounding);
-        previous = &point;
-    }
-    result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
-    return result;
-}
-
-// Customers visited more than once, then those not visited.
-void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>& problems) {
-    // The lines on which each customer is visited.
-    std::vector<std::vector<int32_t>> visits(static_cast<std::size_t>(check.CustomerCount) + 1);
-    for (const TRouteCheck& route : check.Routes)
-        for (int32_t customer : route.Customers)
-            visits[customer].push_back(route.Line);
-    std::vector<int32_t> missing;
-    for (int32_t customer = 1; customer <= check.CustomerCount; ++customer) {
-        const std::vector<int32_t>& lines = visits[customer];
-        if (lines.empty()) missing.push_back(customer);
-        if (lines.size() > 1)
-            problems.push_back({TProblemKind::Duplicate, lines[1],
-                                "customer " + IntegerText(customer) + " is visited " +
-                                    std::to_string(lines.size()) + " times (lines " +
-                                    LinesText(lines) + ")"});
-    }
-    if (!missing.empty()) {
-        std::string text = missing.size() == 1 ? "customer " : "customers ";
-        text += RangesText(missing);
-        text += missing.size() == 1 ? " is not visited" : " are not visited";
-        problems.push_back({TProblemKind::Missing, 0, std::move(text)});
-    }
-}
-
-} // namespace
 
 TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
                              int32_t capacity, TRounding rounding,

@@ -18,7 +18,12 @@ constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 TSolverFileLines::TSolverFileLines(const std::string& path) : Path_(path) {
     if (const int32_t code = platform::OpenFileForReading(path, File_))
         throw TIOError(code, {path, 0, {}});
-    if (Fill(3) >= 3 && std::memcmp(Buffer_, ByteOrderMark, 3) == 0) Begin_ = 3;
+    try {
+        if (Fill(3) >= 3 && std::memcmp(Buffer_, ByteOrderMark, 3) == 0) Begin_ = 3;
+    } catch (const TIOError&) {
+        platform::CloseFile(File_); // no destructor runs for what is not made
+        throw;
+    }
 }
 
 TSolverFileLines::~TSolverFileLines() {

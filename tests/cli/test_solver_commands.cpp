@@ -52,6 +52,15 @@ struct SolverCommands : ::testing::Test {
         std::replace(text.begin(), text.end(), '/', geninst::PathSeparator);
         return InFolder(text);
     }
+    // The table of check for `text` on the instance A = 4, B = 1 and the
+    // capacity 40, with the options `more`.
+    Result CheckTable(const std::string& text, const std::vector<std::string>& more = {}) {
+        Host.WriteFile("given.sol", text);
+        std::vector<std::string> arguments{
+            "check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Cli(arguments);
+    }
     // The JSON of check for `text` on the instance A = 4, B = 1.
     Result Check(const std::string& text, int capacity, const std::string& rounding = "nint",
                  int vehicles = 0) {
@@ -215,9 +224,7 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
 }
 
 TEST_F(SolverCommands, CheckTellsAValidSolutionForPeopleAndScripts) {
-    Host.WriteFile("given.sol", geninst::testing::TwoRoutes + "Cost 204\n");
-    Result r = Cli(
-        {"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"});
+    Result r = CheckTable(geninst::testing::TwoRoutes + "Cost 204\n");
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_NE(r.Out.find("rounding nint, cost line 204: matches\nValid solution\n"),
               std::string::npos)
@@ -240,9 +247,7 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
                 << c.Name << ": " << r.Out;
         }
     }
-    Host.WriteFile("given.sol", "Route #1: 1 2 3\nRoute #2: 4\n");
-    const Result table = Cli(
-        {"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"});
+    const Result table = CheckTable("Route #1: 1 2 3\nRoute #2: 4\n");
     EXPECT_EQ(table.Exit, 1);
     EXPECT_NE(table.Out.find("Not valid, 1 problem:\n  line 1: route 1 carries 70, over the "
                              "capacity 40\n"),
@@ -387,9 +392,7 @@ TEST_F(SolverCommands, SolutionFilesAsToolsWriteThemGetTheirVerdict) {
          ", line 1, at 'two'\n'two' is not a customer number.\n"},
     };
     for (const auto& c : cases) {
-        Host.WriteFile("given.sol", c.Text);
-        const Result r = Cli({"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"),
-                              "--capacity", "40", "--rounding", c.Rounding});
+        const Result r = CheckTable(c.Text, {"--rounding", c.Rounding});
         EXPECT_EQ(r.Exit, c.Exit) << c.Name << r.Err;
         if (c.Exit == 3) {
             EXPECT_TRUE(r.Err.ends_with(c.Said)) << c.Name << ": " << r.Err;
@@ -483,15 +486,9 @@ TEST_F(SolverCommands, ExportRefusesAFleetBelowTheTotalDemand) {
 }
 
 TEST_F(SolverCommands, CheckCountsTheRoutesAgainstTheFleet) {
-    Host.WriteFile("given.sol", "Route #1: 1\nRoute #2: 2\nRoute #3: 3 4\n");
-    const std::vector<std::string> check{
-        "check",      "--a", "4",         "--b", "1", "--sol", Host.PathOf("given.sol"),
-        "--capacity", "40",  "--vehicles"};
-    std::vector<std::string> three = check, two = check;
-    three.push_back("3");
-    two.push_back("2");
-    EXPECT_EQ(Cli(three).Exit, 0);
-    const Result r = Cli(two);
+    const std::string routes = "Route #1: 1\nRoute #2: 2\nRoute #3: 3 4\n";
+    EXPECT_EQ(CheckTable(routes, {"--vehicles", "3"}).Exit, 0);
+    const Result r = CheckTable(routes, {"--vehicles", "2"});
     EXPECT_EQ(r.Exit, 1);
     EXPECT_NE(r.Out.find("capacity 40, 2 vehicles, rounding nint, no cost line\nNot valid, 1 "
                          "problem:\n  3 routes for a fleet of 2\n"),
