@@ -59,8 +59,12 @@ std::string Shown(std::string_view word) {
     return std::string(word.substr(0, cut)) + "...";
 }
 
+// Appended in steps: GCC 12's overlap check misreads "'" + text in a release build.
 std::string Quoted(std::string_view word) {
-    return "'" + Shown(word) + "'";
+    std::string text = "'";
+    text += Shown(word);
+    text += '\'';
+    return text;
 }
 
 bool AllDigits(std::string_view word) {
