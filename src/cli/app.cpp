@@ -25,8 +25,8 @@ constexpr const char* Footer =
     "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
     "instance has at most 500 points (A x B).\n"
     "\n"
-    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
-    "solution that is not valid, 2 wrong usage.";
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.";
 // Windows has no installed program folder standing for another.
 constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli)";
@@ -35,8 +35,8 @@ constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
-    "Exit status: 0 done, 1 failure (its message on standard error) or, for check, a\n"
-    "solution that is not valid, 2 wrong usage.";
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.";
 constexpr const char* FolderHelp =
     "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
     "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
@@ -64,9 +64,15 @@ std::string Joined(const std::vector<std::string>& words) {
     return joined;
 }
 
+struct TDefined {
+    CLI::App* Parsed;
+    std::unique_ptr<TCommand> Command;
+};
+
 // What was wrong, then the usage line of the command the arguments reached
-// and where its options are told.
-int WrongUsageOf(const CLI::App& app, const std::string& text) {
+// and where its options are told, then what that command adds.
+int WrongUsageOf(const CLI::App& app, const std::vector<TDefined>& defined,
+                 const std::string& text) {
     const CLI::App& reached = Reached(app);
     const bool command = &reached != &app;
     const std::string name = command ? app.get_name() + " " + reached.get_name() : app.get_name();
@@ -75,6 +81,8 @@ int WrongUsageOf(const CLI::App& app, const std::string& text) {
     std::fprintf(stderr, "%sRun '%s --help' for %s.\n",
                  formatter->make_usage(&reached, name).c_str(), name.c_str(),
                  command ? "its options" : "the commands and options");
+    for (const TDefined& entry : defined)
+        if (entry.Parsed == &reached) entry.Command->OnWrongUsage(text);
     return WrongUsage;
 }
 
@@ -120,10 +128,6 @@ int Run(int argc, char** argv) {
                                     ->type_name("DIR")
                                     ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
 
-    struct TDefined {
-        CLI::App* Parsed;
-        std::unique_ptr<TCommand> Command;
-    };
     std::vector<TDefined> defined;
     for (const TCommandEntry& entry : Commands()) {
         CLI::App* command = app.add_subcommand(entry.Name, entry.Summary);
@@ -142,7 +146,7 @@ int Run(int argc, char** argv) {
     } catch (const CLI::CallForVersion& request) {
         return app.exit(request);
     } catch (const CLI::ParseError& error) {
-        return WrongUsageOf(app, error.what());
+        return WrongUsageOf(app, defined, error.what());
     }
 
     for (TDefined& command : defined) {
@@ -150,9 +154,10 @@ int Run(int argc, char** argv) {
         // A command's surplus arguments reach the one that stands for an
         // unknown command.
         if (!unknown.empty())
-            return WrongUsageOf(app, "The following argument" +
-                                         std::string(unknown.size() > 1 ? "s were" : " was") +
-                                         " not expected: " + Joined(unknown));
+            return WrongUsageOf(app, defined,
+                                "The following argument" +
+                                    std::string(unknown.size() > 1 ? "s were" : " was") +
+                                    " not expected: " + Joined(unknown));
         std::string programFolder;
         try {
             programFolder = folderOption->count() > 0 ? ProgramFolderFrom(folder)
@@ -162,14 +167,15 @@ int Run(int argc, char** argv) {
             TCommandLineHost host(programFolder);
             return command.Command->Run(host);
         } catch (const TUsageError& error) {
-            return WrongUsageOf(app, error.Text);
+            return WrongUsageOf(app, defined, error.Text);
         } catch (const TFailure& failure) {
             ReportFailure(failure, programFolder);
-            return Failed;
+            return command.Command->OnFailure(failure, FailureHint(failure, programFolder));
         }
     }
-    return WrongUsageOf(app, unknown.empty() ? "no command given"
-                                             : "unknown command '" + unknown.front() + "'");
+    return WrongUsageOf(app, defined,
+                        unknown.empty() ? "no command given"
+                                        : "unknown command '" + unknown.front() + "'");
 }
 
 } // namespace geninst::cli

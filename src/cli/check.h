@@ -1,4 +1,4 @@
-// check: a CVRPLIB solution recomputed against the instance.
+// check: a solver's solution recomputed against the instance.
 #pragma once
 
 #include "cli/command.h"

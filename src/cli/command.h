@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/clihost.h"
+#include "textfiles/failures.h"
 
 #include <CLI/CLI.hpp>
 
@@ -12,7 +13,9 @@
 
 namespace geninst::cli {
 
-enum TExit { Done = 0, Failed = 1, WrongUsage = 2 };
+// Exit statuses. check tells a solution that is not valid (Failed) from one
+// it could not read (Unreadable).
+enum TExit { Done = 0, Failed = 1, WrongUsage = 2, Unreadable = 3 };
 
 // Wrong usage that shows only once the arguments are read: a value the
 // parser took but the command cannot use. Leads to exit status 2.
@@ -32,6 +35,14 @@ public:
     // as its host's program folder, and no per-user folder is chosen or
     // made for it.
     virtual bool WorksInProgramFolder() const { return true; }
+    // After a failure of the system, said on standard error with `hint`
+    // (what to change, or empty): what the command adds, and its exit status.
+    virtual int OnFailure(const TFailure& /*failure*/, const std::string& /*hint*/) {
+        return Failed;
+    }
+    // After wrong usage of this command, said on standard error with the
+    // help: what the command adds.
+    virtual void OnWrongUsage(const std::string& /*text*/) {}
 };
 
 // One line of the registry: the command's name, its line in the help, how

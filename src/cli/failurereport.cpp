@@ -4,6 +4,7 @@
 #include "cli/shownpath.h"
 #include "platform/file.h"
 #include "textfiles/textfile.h"
+#include "vrplib/solutionfile.h"
 
 #include <optional>
 #include <string>
@@ -101,6 +102,8 @@ bool EndsLinesWithLfOnly(const std::string& path) {
 // What to change, for the causes that are known; empty otherwise.
 std::string CauseHint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
+    if (const auto* solution = dynamic_cast<const TSolutionFileError*>(&failure))
+        return solution->Hint;
     if (std::string runOn = RunOnHint(failure); !runOn.empty()) return runOn;
     if (const auto* io = dynamic_cast<const TIOError*>(&failure)) {
         switch (io->Code) {
@@ -140,11 +143,13 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
     return {};
 }
 
-// The cause's hint, and a word on LF line ends where a file read has them.
-std::string Hint(const TFailure& failure, const std::string& programFolder) {
+} // namespace
+
+std::string FailureHint(const TFailure& failure, const std::string& programFolder) {
     std::string hint = CauseHint(failure, programFolder);
     const TFailurePlace& place = failure.Place;
     const std::string name = FileName(place.Path);
+    // A word on LF line ends where a file read has them.
     if ((name == "Data_From_Fendru.txt" || name == "Solution.txt") &&
         (place.Line > 0 || !place.Token.empty()) && EndsLinesWithLfOnly(place.Path))
         hint += (hint.empty() ? "" : "; ") +
@@ -154,15 +159,13 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
     return hint;
 }
 
-} // namespace
-
 void ReportFailure(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
     std::string where = PrintedPath(place.Path);
     if (place.Line > 0)
         where += (where.empty() ? "" : ", ") + ("line " + std::to_string(place.Line));
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
-    const std::string hint = Hint(failure, programFolder);
+    const std::string hint = FailureHint(failure, programFolder);
     if (!where.empty() || !hint.empty())
         SayProblem(where + (where.empty() || hint.empty() ? "" : ": ") + hint);
     std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());

@@ -13,4 +13,7 @@ namespace geninst::cli {
 // command worked in; empty when it failed before choosing one.
 void ReportFailure(const TFailure& failure, const std::string& programFolder);
 
+// What to change, for the causes that are known; empty otherwise.
+std::string FailureHint(const TFailure& failure, const std::string& programFolder);
+
 } // namespace geninst::cli

@@ -24,10 +24,14 @@ const std::vector<TCommandEntry>& Commands() {
          NewInstanceCommand, "[--no-wait] PRESET | --a A --b B"},
         {"solution",
          "plot " + ShownPath("DIR/Solution/Solution.txt") +
-             ", titled with A and B (with --sol, written first from a CVRPLIB solution)",
+             ", titled with A and B (with --sol, written first from a solver's solution)",
          NewSolutionCommand, "[--no-wait] PRESET | --a A --b B [--sol FILE]"},
-        {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand,
-         "PRESET | --a A --b B --sol FILE --capacity Q [--rounding nint|exact|none] [--json]"},
+        {"check",
+         "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, "
+         "distances, cost",
+         NewCheckCommand,
+         "PRESET | --a A --b B --sol FILE --capacity Q [--vehicles K] "
+         "[--rounding nint|round|exact|none] [--json]"},
         {"presets", "list the five presets", NewPresetsCommand, ""},
         {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand,
          "DIR"},

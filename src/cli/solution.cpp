@@ -17,8 +17,9 @@ public:
         TPlotCommand::Define(command);
         Sol_ = command
                    .add_option("--sol", SolPath_,
-                               "first replace Solution.txt with the routes of a CVRPLIB "
-                               "solution, each from the depot and back")
+                               "first replace Solution.txt with the routes of a solution "
+                               "(CVRPLIB routes or a TSPLIB tour file), each from the depot "
+                               "and back")
                    ->type_name("FILE");
     }
 

@@ -34,11 +34,62 @@ std::string RangesText(const std::vector<int32_t>& sorted) {
     return text;
 }
 
+// Without the floating-point environment's help: its rounding mode is not ours.
+double NearestHalvesToEven(double value) {
+    const double below = std::floor(value);
+    const double above = value - below; // exact for a double
+    if (above < 0.5) return below;
+    if (above > 0.5) return below + 1;
+    return std::fmod(below, 2) == 0 ? below : below + 1;
+}
+
 std::string LinesText(const std::vector<int32_t>& lines) {
     std::string text;
     for (int32_t line : lines)
         text += (text.empty() ? "" : ", ") + IntegerText(line);
     return text;
+}
+
+TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, int32_t number,
+                       TRounding rounding) {
+    TRouteCheck result;
+    result.Number = number;
+    result.Line = route.Line;
+    result.Customers = route.Customers;
+    const TInstancePoint* previous = &table.Points[0];
+    for (int32_t customer : route.Customers) {
+        const TInstancePoint& point = table.Points[customer];
+        result.Load += Demand(point);
+        result.Distance += ArcCost(ArcLength(*previous, point), rounding);
+        previous = &point;
+    }
+    result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
+    return result;
+}
+
+// Customers visited more than once, then those not visited.
+void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>& problems) {
+    // The lines on which each customer is visited.
+    std::vector<std::vector<int32_t>> visits(static_cast<std::size_t>(check.CustomerCount) + 1);
+    for (const TRouteCheck& route : check.Routes)
+        for (int32_t customer : route.Customers)
+            visits[customer].push_back(route.Line);
+    std::vector<int32_t> missing;
+    for (int32_t customer = 1; customer <= check.CustomerCount; ++customer) {
+        const std::vector<int32_t>& lines = visits[customer];
+        if (lines.empty()) missing.push_back(customer);
+        if (lines.size() > 1)
+            problems.push_back({TProblemKind::Duplicate, lines[1],
+                                "customer " + IntegerText(customer) + " is visited " +
+                                    std::to_string(lines.size()) + " times (lines " +
+                                    LinesText(lines) + ")"});
+    }
+    if (!missing.empty()) {
+        std::string text = missing.size() == 1 ? "customer " : "customers ";
+        text += RangesText(missing);
+        text += missing.size() == 1 ? " is not visited" : " are not visited";
+        problems.push_back({TProblemKind::Missing, 0, std::move(text)});
+    }
 }
 
 } // namespace
@@ -47,6 +98,8 @@ std::string_view RoundingName(TRounding rounding) {
     switch (rounding) {
     case TRounding::Nint:
         return "nint";
+    case TRounding::Round:
+        return "round";
     case TRounding::Exact:
         return "exact";
     case TRounding::None:
@@ -56,7 +109,8 @@ std::string_view RoundingName(TRounding rounding) {
 }
 
 std::optional<TRounding> RoundingNamed(std::string_view name) {
-    for (TRounding rounding : {TRounding::Nint, TRounding::Exact, TRounding::None})
+    for (TRounding rounding :
+         {TRounding::Nint, TRounding::Round, TRounding::Exact, TRounding::None})
         if (RoundingName(rounding) == name) return rounding;
     return std::nullopt;
 }
@@ -65,8 +119,10 @@ double ArcCost(double length, TRounding rounding) {
     switch (rounding) {
     case TRounding::Nint:
         return std::floor(length + 0.5);
+    case TRounding::Round:
+        return NearestHalvesToEven(length);
     case TRounding::Exact:
-        return std::floor(1000 * length + 0.5);
+        return NearestHalvesToEven(1000 * length);
     case TRounding::None:
         break;
     }
@@ -79,66 +135,50 @@ std::string CostText(double value) {
     return {text, result.ptr};
 }
 
-bool CostMatches(double stated, double total, TRounding rounding) {
+bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     if (rounding != TRounding::None) return stated == total;
-    return std::fabs(stated - total) <= 1e-6 * std::fabs(total);
+    // Up to some 500 arcs added in another order differ by far less.
+    const double summing = 1e-12 * std::fabs(total);
+    return std::fabs(stated - total) <= unit / 2 + summing;
 }
 
 TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding) {
+                             int32_t capacity, TRounding rounding,
+                             std::optional<int32_t> vehicles) {
     TSolutionCheck check;
     check.Rounding = rounding;
     check.Capacity = capacity;
+    check.Vehicles = vehicles;
     check.CustomerCount = table.Count;
     check.Cost = solution.Cost;
+    check.Hint = NumberingHint(solution);
     check.Problems = solution.Problems;
 
-    // The lines on which each customer is visited.
-    std::vector<std::vector<int32_t>> visits(static_cast<std::size_t>(table.Count) + 1);
+    int32_t used = 0; // the routes that visit anyone
     for (const TSolutionRoute& route : solution.Routes) {
-        TRouteCheck result;
-        result.Number = static_cast<int32_t>(check.Routes.size()) + 1;
-        result.Line = route.Line;
-        result.Customers = route.Customers;
-        const TInstancePoint* previous = &table.Points[0];
-        for (int32_t customer : route.Customers) {
-            const TInstancePoint& point = table.Points[customer];
-            result.Load += Demand(point);
-            result.Distance += ArcCost(ArcLength(*previous, point), rounding);
-            previous = &point;
-            visits[customer].push_back(route.Line);
-        }
-        result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
+        TRouteCheck result =
+            CheckRoute(table, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
         const std::string name = "route " + IntegerText(result.Number);
-        if (route.Visits == 0)
+        if (route.Numbers.empty())
             check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name + " is empty"});
         if (result.Load > capacity)
             check.Problems.push_back({TProblemKind::OverCapacity, route.Line,
                                       name + " carries " + std::to_string(result.Load) +
                                           ", over the capacity " + IntegerText(capacity)});
+        used += !route.Numbers.empty();
         check.TotalLoad += result.Load;
         check.Total += result.Distance;
         check.Routes.push_back(std::move(result));
     }
+    AddVisitProblems(check, check.Problems);
+    if (vehicles && used > *vehicles)
+        check.Problems.push_back(
+            {TProblemKind::TooManyRoutes, 0,
+             IntegerText(used) + " routes for a fleet of " + IntegerText(*vehicles)});
 
-    std::vector<int32_t> missing;
-    for (int32_t customer = 1; customer <= table.Count; ++customer) {
-        const std::vector<int32_t>& lines = visits[customer];
-        if (lines.empty()) missing.push_back(customer);
-        if (lines.size() > 1)
-            check.Problems.push_back({TProblemKind::Duplicate, lines[1],
-                                      "customer " + IntegerText(customer) + " is visited " +
-                                          std::to_string(lines.size()) + " times (lines " +
-                                          LinesText(lines) + ")"});
-    }
-    if (!missing.empty()) {
-        std::string text = missing.size() == 1 ? "customer " : "customers ";
-        text += RangesText(missing);
-        text += missing.size() == 1 ? " is not visited" : " are not visited";
-        check.Problems.push_back({TProblemKind::Missing, 0, std::move(text)});
-    }
-
-    if (check.Cost && !CostMatches(*check.Cost, check.Total, rounding))
+    check.CostMatched =
+        check.Cost && CostMatches(*check.Cost, solution.CostUnit, check.Total, rounding);
+    if (check.Cost && !check.CostMatched)
         check.Problems.push_back({TProblemKind::CostMismatch, solution.CostLine,
                                   "the cost line says " + CostText(*check.Cost) +
                                       ", the routes cost " + CostText(check.Total) + " (" +

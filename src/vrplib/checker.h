@@ -1,4 +1,4 @@
-// Recomputes a CVRPLIB solution against the instance: each route's load and
+// Recomputes a solution against the instance: each route's load and
 // distance, the total, and what makes the solution invalid.
 #pragma once
 
@@ -13,10 +13,12 @@
 
 namespace geninst {
 
-// How the Euclidean length of an arc becomes its cost.
+// How the Euclidean length d of an arc becomes its cost, named as the tools
+// that use it name it.
 enum class TRounding {
-    Nint,  // TSPLIB's nearest integer, floor(d + 0.5)
-    Exact, // the nearest integer to 1000 d
+    Nint,  // TSPLIB's nearest integer, floor(d + 0.5): halves away from zero
+    Round, // the nearest integer, halves to even
+    Exact, // the nearest integer to 1000 d, halves to even
     None,  // d itself
 };
 
@@ -40,24 +42,31 @@ struct TRouteCheck {
 struct TSolutionCheck {
     TRounding Rounding = TRounding::Nint;
     int32_t Capacity = 0;
+    std::optional<int32_t> Vehicles;
     int32_t CustomerCount = 0;
     std::vector<TRouteCheck> Routes;
     int64_t TotalLoad = 0;
     double Total = 0;
     std::optional<double> Cost; // from the cost line
+    bool CostMatched = false;
+    std::string Hint; // a numbering that looks shifted, from NumberingHint
     std::vector<TSolutionProblem> Problems;
 
     bool Valid() const { return Problems.empty(); }
 };
 
-// Compares a stated cost with the recomputed total: equal for the integer
-// roundings, within 1e-6 relative for the unrounded one.
-bool CostMatches(double stated, double total, TRounding rounding);
+// Compares a stated cost with the recomputed total. For the integer
+// roundings they are equal. Unrounded, the cost is the total rounded to the
+// digits the solver printed: `unit` is the place value of its last digit, and
+// the total may differ by half of it (and by what adding up the arcs in
+// another order gives).
+bool CostMatches(double stated, double unit, double total, TRounding rounding);
 
 // Lists every problem: those of reading, customers visited twice or not at
-// all, empty routes, loads above the capacity, and a cost line that differs
-// from the total.
+// all, empty routes, loads above the capacity, more routes than `vehicles`
+// (when given), and a cost line that differs from the total.
 TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding);
+                             int32_t capacity, TRounding rounding,
+                             std::optional<int32_t> vehicles = std::nullopt);
 
 } // namespace geninst

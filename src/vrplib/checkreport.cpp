@@ -2,54 +2,92 @@
 
 #include "textfiles/numbertext.h"
 
+#include <charconv>
 #include <cstdio>
 
 namespace geninst {
 
 namespace {
 
-std::string Padded(const std::string& text, std::size_t width) {
-    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+// `text` at the right of a column `width` wide, with at least `gap` blanks
+// before it however long it is.
+std::string Column(const std::string& text, std::size_t width, std::size_t gap = 1) {
+    return std::string(text.size() + gap <= width ? width - text.size() : gap, ' ') + text;
 }
 
 std::string TableRow(const std::string& route, const std::string& line,
                      const std::string& customers, const std::string& load,
                      const std::string& distance) {
-    return Padded(route, 5) + Padded(line, 6) + Padded(customers, 11) + Padded(load, 8) +
-           Padded(distance, 14);
+    return Column(route, 5, 0) + Column(line, 6) + Column(customers, 11) + Column(load, 8) +
+           Column(distance, 14);
+}
+
+// Unrounded distances with three decimals, which a table can show.
+std::string DistanceText(double distance, TRounding rounding) {
+    if (rounding != TRounding::None) return CostText(distance);
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, distance, std::chars_format::fixed, 3);
+    return {text, result.ptr};
 }
 
 std::string CostVerdict(const TSolutionCheck& check) {
     if (!check.Cost) return "no cost line";
     return "cost line " + CostText(*check.Cost) + ": " +
-           (CostMatches(*check.Cost, check.Total, check.Rounding) ? "matches" : "differs");
+           (check.CostMatched ? "matches" : "differs");
+}
+
+std::string Fleet(const TSolutionCheck& check) {
+    if (!check.Vehicles) return "";
+    return ", " + IntegerText(*check.Vehicles) + (*check.Vehicles == 1 ? " vehicle" : " vehicles");
+}
+
+// The length of the UTF-8 character that starts `text`, or 0 when it does
+// not start with one.
+std::size_t Utf8Length(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+    // Neither a longer form than needed, nor a surrogate, nor beyond U+10FFFF.
+    const unsigned char second = byte(1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
+        return 0;
+    return length;
+}
+
+std::string JsonNumberOrNull(int64_t value) {
+    return value > 0 ? std::to_string(value) : "null";
 }
 
 } // namespace
 
 std::string CheckTable(const TSolutionCheck& check) {
     std::string text = TableRow("Route", "Line", "Customers", "Load", "Distance") + "  Visits\n";
+    std::size_t visited = 0;
     for (const TRouteCheck& route : check.Routes) {
         text += TableRow(IntegerText(route.Number), IntegerText(route.Line),
                          std::to_string(route.Customers.size()), std::to_string(route.Load),
-                         CostText(route.Distance)) +
+                         DistanceText(route.Distance, check.Rounding)) +
                 " ";
         for (int32_t customer : route.Customers) {
             text += ' ';
             text += IntegerText(customer);
         }
         text += '\n';
-    }
-    std::size_t visited = 0;
-    for (const TRouteCheck& route : check.Routes)
         visited += route.Customers.size();
+    }
     text += TableRow("Total", "", std::to_string(visited), std::to_string(check.TotalLoad),
-                     CostText(check.Total)) +
+                     DistanceText(check.Total, check.Rounding)) +
             "\n\n";
     text += IntegerText(check.CustomerCount) + " customers, capacity " +
-            IntegerText(check.Capacity) + ", rounding " +
+            IntegerText(check.Capacity) + Fleet(check) + ", rounding " +
             std::string(RoundingName(check.Rounding)) + ", " + CostVerdict(check) + "\n";
     if (check.Valid()) return text + "Valid solution\n";
+    if (!check.Hint.empty()) text += "Hint: " + check.Hint + "\n";
     text += "Not valid, " + std::to_string(check.Problems.size()) +
             (check.Problems.size() == 1 ? " problem:\n" : " problems:\n");
     for (const TSolutionProblem& problem : check.Problems)
@@ -59,12 +97,16 @@ std::string CheckTable(const TSolutionCheck& check) {
 
 std::string JsonString(std::string_view text) {
     std::string json = "\"";
-    for (char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
+        if (const std::size_t length = byte >= 0x80 ? Utf8Length(text.substr(i)) : 0) {
+            json.append(text.substr(i, length));
+            i += length - 1;
+        } else if (c == '"' || c == '\\') {
             json += '\\';
             json += c;
-        } else if (byte < 0x20 || byte >= 0x7f) {
+        } else if (byte < 0x20 || byte >= 0x80) {
             char escape[8];
             std::snprintf(escape, sizeof escape, "\\u%04x", byte);
             json += escape;
@@ -79,6 +121,7 @@ std::string CheckJson(const TSolutionCheck& check) {
     std::string json = "{\"valid\":" + std::string(check.Valid() ? "true" : "false");
     json += ",\"rounding\":" + JsonString(RoundingName(check.Rounding));
     json += ",\"capacity\":" + IntegerText(check.Capacity);
+    json += ",\"vehicles\":" + (check.Vehicles ? IntegerText(*check.Vehicles) : "null");
     json += ",\"customers\":" + IntegerText(check.CustomerCount);
     json += ",\"routes\":[";
     for (const TRouteCheck& route : check.Routes) {
@@ -96,16 +139,26 @@ std::string CheckJson(const TSolutionCheck& check) {
     json += ",\"total\":" + CostText(check.Total);
     json += ",\"cost\":" + (check.Cost ? CostText(*check.Cost) : std::string("null"));
     json += ",\"cost_matches\":";
-    json += check.Cost ? (CostMatches(*check.Cost, check.Total, check.Rounding) ? "true" : "false")
-                       : "null";
+    json += check.Cost ? (check.CostMatched ? "true" : "false") : "null";
+    json += ",\"hint\":" + (check.Hint.empty() ? "null" : JsonString(check.Hint));
     json += ",\"problems\":[";
     for (std::size_t i = 0; i < check.Problems.size(); ++i) {
         const TSolutionProblem& problem = check.Problems[i];
         json += (i ? ",{\"kind\":" : "{\"kind\":") + JsonString(ProblemKindName(problem.Kind));
-        json += ",\"line\":" + (problem.Line > 0 ? IntegerText(problem.Line) : "null");
+        json += ",\"line\":" + JsonNumberOrNull(problem.Line);
         json += ",\"message\":" + JsonString(problem.Message) + "}";
     }
     return json + "]}\n";
+}
+
+std::string CheckErrorJson(const TFailurePlace& place, std::string_view cause,
+                           std::string_view hint) {
+    std::string json = "{\"valid\":false,\"problems\":[],\"error\":{\"file\":";
+    json += place.Path.empty() ? "null" : JsonString(place.Path);
+    json += ",\"line\":" + JsonNumberOrNull(place.Line);
+    json += ",\"cause\":" + JsonString(cause);
+    json += ",\"hint\":" + (hint.empty() ? std::string("null") : JsonString(hint));
+    return json + "}}\n";
 }
 
 } // namespace geninst

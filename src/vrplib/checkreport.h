@@ -1,22 +1,33 @@
 // The checker's findings for a person (a table) and for scripts (JSON).
 #pragma once
 
+#include "textfiles/failures.h"
 #include "vrplib/checker.h"
 
 #include <string>
+#include <string_view>
 
 namespace geninst {
 
 // One line per route (number, line, customer count, load, distance and the
-// customers), the totals, the cost line's verdict and every problem.
+// customers), the totals, the cost line's verdict, the numbering's hint and
+// every problem.
 std::string CheckTable(const TSolutionCheck& check);
 
-// One JSON object: valid, rounding, capacity, customers, routes, total,
-// cost (null without a cost line), cost_matches and problems.
+// One JSON object: valid, rounding, capacity, vehicles, customers, routes,
+// total, cost (null without a cost line), cost_matches, hint and problems.
 std::string CheckJson(const TSolutionCheck& check);
 
-// A text as a JSON string; bytes above 127 are taken as Latin-1 letters, so
-// that any file content gives valid JSON.
+// The JSON object of a check that did not come about: not valid, no problem,
+// and the error's file and line (null where there is none), its cause and
+// what to change (null when that is not known).
+std::string CheckErrorJson(const TFailurePlace& place, std::string_view cause,
+                           std::string_view hint);
+
+// A text as a JSON string: UTF-8 as it is, with only the quote, the
+// backslash and the control characters escaped. Bytes that are no part of a
+// UTF-8 character are taken as Latin-1 letters, so that any file content
+// gives valid JSON.
 std::string JsonString(std::string_view text);
 
 } // namespace geninst

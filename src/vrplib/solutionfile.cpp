@@ -3,69 +3,29 @@
 #include "textfiles/numbertext.h"
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
+#include "vrplib/solutionwords.h"
+#include "vrplib/solverlines.h"
+#include "vrplib/tourfile.h"
 #include "vrplib/vrpnumbers.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace geninst {
 
+using namespace solutionwords;
+
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ')
-            ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
-    }
-    return words;
-}
-
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
-}
-
-// A word of the file as a message shows it: cut when it is long.
-std::string Shown(std::string_view word) {
-    constexpr std::size_t Longest = 24;
-    if (word.size() > Longest) return std::string(word.substr(0, Longest)) + "...";
-    return std::string(word);
-}
-
-std::string Quoted(std::string_view word) {
-    std::string text = "'";
-    text += Shown(word);
-    text += '\'';
-    return text;
-}
-
-bool AllDigits(std::string_view word) {
-    return std::all_of(word.begin(), word.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-// The value of a run of digits, or -1 when it does not fit 32 bits.
-int64_t DigitsValue(std::string_view word) {
-    int64_t value = 0;
-    for (char c : word) {
-        value = value * 10 + (c - '0');
-        if (value > INT32_MAX) return -1;
-    }
-    return value;
-}
-
+// Reads the lines of either layout: routes and a cost line until a line
+// TOUR_SECTION makes the file a tour, whose header the lines before hold.
 class TSolutionReader {
 public:
-    explicit TSolutionReader(int32_t customerCount) : CustomerCount_(customerCount) {}
+    TSolutionReader(std::string path, int32_t A, int32_t B) : Path_(std::move(path)), A_(A), B_(B) {
+        Solution_.CustomerCount = A * B;
+    }
 
     void Read(std::string_view text, int32_t line) {
+        if (Tour_) return Tour_->Read(text, line);
         const std::vector<std::string_view> words = Words(text);
         if (words.empty()) return;
         const std::string first = Lower(words.front());
@@ -73,43 +33,41 @@ public:
             ReadRoute(text, line);
         else if (first == "cost" || first == "cost:")
             ReadCost(words, line);
+        else if (first == "tour_section")
+            StartTour(line);
+        else
+            Header_.Keep(text, line);
     }
 
-    TCvrpSolution Finish() {
+    TCvrpSolution Finish(int32_t lastLine) {
+        if (Tour_) Tour_->Finish(Solution_, A_, B_, lastLine);
         if (Solution_.Routes.empty())
             Solution_.Problems.push_back({TProblemKind::NoRoute, 0, "no route in the file"});
         return std::move(Solution_);
     }
 
 private:
-    void Problem(TProblemKind kind, int32_t line, std::string message, std::string_view word = {}) {
-        Solution_.Problems.push_back({kind, line, std::move(message), Shown(word)});
+    [[noreturn]] void Fail(int32_t line, std::string message, std::string_view word = {}) const {
+        throw TSolutionFileError(Path_, line, std::move(message), Shown(word));
     }
 
     void ReadRoute(std::string_view text, int32_t line) {
         const std::size_t colon = text.find(':');
-        if (colon == std::string_view::npos) {
-            Problem(TProblemKind::Malformed, line, "a route line without ':'");
-            return;
-        }
+        if (colon == std::string_view::npos) Fail(line, "a route line without ':'");
         TSolutionRoute route;
         route.Line = line;
         std::vector<TSolutionProblem> unknown;
         for (std::string_view word : Words(text.substr(colon + 1))) {
-            if (!AllDigits(word)) {
-                Problem(TProblemKind::Malformed, line, Quoted(word) + " is not a customer number",
-                        word);
-                return; // the line counts for nothing
-            }
-            ++route.Visits;
+            if (!AllDigits(word)) Fail(line, Quoted(word) + " is not a customer number", word);
             const int64_t customer = DigitsValue(word);
-            if (customer >= 1 && customer <= CustomerCount_)
+            route.Numbers.push_back(customer);
+            if (customer >= 1 && customer <= Solution_.CustomerCount)
                 route.Customers.push_back(static_cast<int32_t>(customer));
             else
-                unknown.push_back(
-                    {TProblemKind::UnknownCustomer, line,
-                     "customer " + Quoted(word) + " is not in 1.." + IntegerText(CustomerCount_),
-                     Shown(word)});
+                unknown.push_back({TProblemKind::UnknownCustomer, line,
+                                   "customer " + Quoted(word) + " is not in 1.." +
+                                       IntegerText(Solution_.CustomerCount),
+                                   Shown(word)});
         }
         Solution_.Problems.insert(Solution_.Problems.end(), unknown.begin(), unknown.end());
         Solution_.Routes.push_back(std::move(route));
@@ -118,32 +76,37 @@ private:
     void ReadCost(const std::vector<std::string_view>& words, int32_t line) {
         std::size_t next = 1;
         if (next < words.size() && words[next] == ":") ++next;
-        double cost = 0;
-        if (next + 1 != words.size()) {
-            Problem(TProblemKind::Malformed, line, "a cost line takes one number");
-        } else if (ParseRealToken(words[next], cost) != TTokenResult::Ok) {
-            Problem(TProblemKind::Malformed, line, Quoted(words[next]) + " is not a cost",
-                    words[next]);
-        } else if (Solution_.Cost) {
-            Problem(TProblemKind::Malformed, line,
-                    "a second cost line (the first is line " + IntegerText(Solution_.CostLine) +
-                        ")");
-        } else {
-            Solution_.Cost = cost;
-            Solution_.CostLine = line;
-        }
+        double cost = 0, unit = 0;
+        if (next + 1 != words.size()) Fail(line, "a cost line takes one number");
+        if (!solutionwords::ReadCost(words[next], cost, unit))
+            Fail(line, Quoted(words[next]) + " is not a cost", words[next]);
+        if (Solution_.Cost)
+            Fail(line,
+                 "a second cost line (the first is line " + IntegerText(Solution_.CostLine) + ")");
+        Solution_.Cost = cost;
+        Solution_.CostUnit = unit;
+        Solution_.CostLine = line;
     }
 
-    int32_t CustomerCount_;
+    void StartTour(int32_t line) {
+        if (!Solution_.Routes.empty())
+            Fail(line, "a TOUR_SECTION after route lines (the first is line " +
+                           IntegerText(Solution_.Routes.front().Line) + ")");
+        Solution_.Tour = true;
+        Tour_.emplace(Path_, std::move(Header_));
+    }
+
+    std::string Path_;
+    int32_t A_, B_;
     TCvrpSolution Solution_;
+    TTourHeader Header_;
+    std::optional<TTourReader> Tour_;
 };
 
 } // namespace
 
 std::string_view ProblemKindName(TProblemKind kind) {
     switch (kind) {
-    case TProblemKind::Malformed:
-        return "malformed";
     case TProblemKind::UnknownCustomer:
         return "unknown_customer";
     case TProblemKind::NoRoute:
@@ -156,6 +119,8 @@ std::string_view ProblemKindName(TProblemKind kind) {
         return "empty_route";
     case TProblemKind::OverCapacity:
         return "over_capacity";
+    case TProblemKind::TooManyRoutes:
+        return "too_many_routes";
     case TProblemKind::CostMismatch:
         return "cost_mismatch";
     }
@@ -166,21 +131,50 @@ std::string TSolutionProblem::Text() const {
     return Line > 0 ? "line " + IntegerText(Line) + ": " + Message : Message;
 }
 
-TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t customerCount) {
-    TTextFile file;
-    file.OpenForReading(path);
-    TSolutionReader reader(customerCount);
-    for (int32_t line = 1; !file.AtEndOfFile(); ++line) {
-        const std::string text = file.ReadLine();
-        file.SkipLine();
-        reader.Read(text, line);
-    }
-    file.Close();
-    return reader.Finish();
+TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B) {
+    TSolverFileLines lines(path);
+    TSolutionReader reader(path, A, B);
+    for (std::string text; lines.Next(text);)
+        reader.Read(text, lines.Number());
+    return reader.Finish(lines.Number());
+}
+
+std::string NumberingHint(const TCvrpSolution& solution) {
+    if (solution.Tour) return {};
+    struct TSeen {
+        int Times = 0;
+        bool Inside = false; // neither first nor last in its route
+    };
+    auto seen = [&](int64_t number) {
+        TSeen found;
+        for (const TSolutionRoute& route : solution.Routes)
+            for (std::size_t i = 0; i < route.Numbers.size(); ++i)
+                if (route.Numbers[i] == number) {
+                    ++found.Times;
+                    found.Inside |= i > 0 && i + 1 < route.Numbers.size();
+                }
+        return found;
+    };
+    const int64_t count = solution.CustomerCount;
+    const TSeen zero = seen(0), one = seen(1), last = seen(count), beyond = seen(count + 1);
+    const std::string numbered = "customers are numbered 1 to " + std::to_string(count);
+    if (one.Times > 1 && !one.Inside)
+        return "1 begins or ends the routes, as the depot would: the depot is left out, and " +
+               numbered + ", the VRPLIB node less one";
+    if (beyond.Times > 0 && one.Times == 0)
+        return "the numbers run from 2 to " + std::to_string(count + 1) +
+               ", as VRPLIB nodes do: " + numbered + ", the node less one";
+    if (zero.Times > 1 && !zero.Inside)
+        return "0 begins or ends the routes, as the depot would: the depot is left out";
+    if (zero.Times > 0 && last.Times == 0)
+        return "the numbers run from 0 to " + std::to_string(count - 1) + ": " + numbered;
+    return {};
 }
 
 void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
-    if (!solution.Problems.empty()) throw TSolutionFileError(path, solution.Problems.front());
+    if (solution.Problems.empty()) return;
+    const TSolutionProblem& first = solution.Problems.front();
+    throw TSolutionFileError(path, first.Line, first.Message, first.Token, NumberingHint(solution));
 }
 
 std::string WriteRoutePoints(const THost& host, const TPointTable& table,
@@ -202,7 +196,7 @@ std::string WriteRoutePoints(const THost& host, const TPointTable& table,
 std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path) {
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
-    const TCvrpSolution solution = ReadCvrpSolution(path, table.Count);
+    const TCvrpSolution solution = ReadCvrpSolution(path, A, B);
     RequireReadable(solution, path);
     return WriteRoutePoints(host, table, solution);
 }

@@ -1,11 +1,13 @@
-// Solutions in the CVRPLIB layout, as the solvers write them:
+// Solutions as the solvers write them, in one of two layouts. The CVRPLIB
+// layout (HGS-CVRP, PyVRP, vrplib's writer):
 //
 //   Route #1: 31 46 35
 //   Route #2: 12 7
 //   Cost 27591
 //
 // Customers are numbered 1 to A x B (the VRPLIB node less one), the depot is
-// left out; lines that are neither a route nor the cost are ignored.
+// left out; lines that are neither a route nor the cost are ignored. The
+// TSPLIB tour layout (LKH-3), told by its TOUR_SECTION: see tourfile.h.
 #pragma once
 
 #include "instance/pointset.h"
@@ -21,17 +23,17 @@
 namespace geninst {
 
 enum class TProblemKind {
-    Malformed,       // a route or cost line that does not read
     UnknownCustomer, // a number outside 1 to A x B
     NoRoute,
     Duplicate, // a customer visited more than once
     Missing,   // customers not visited
     EmptyRoute,
     OverCapacity,
+    TooManyRoutes, // more routes than the fleet has vehicles
     CostMismatch,
 };
 
-// "malformed", "unknown_customer", ...: the names scripts see.
+// "unknown_customer", "no_route", ...: the names scripts see.
 std::string_view ProblemKindName(TProblemKind kind);
 
 struct TSolutionProblem {
@@ -47,27 +49,41 @@ struct TSolutionProblem {
 struct TSolutionRoute {
     int32_t Line = 0;
     std::vector<int32_t> Customers; // the known ones, in visiting order
-    std::size_t Visits = 0;         // numbers on the line, known or not
+    // Every customer number as written, known or not (-1 beyond 32 bits).
+    std::vector<int64_t> Numbers;
 };
 
 struct TCvrpSolution {
+    int32_t CustomerCount = 0; // A x B
+    bool Tour = false;         // read from a TSPLIB tour file
     std::vector<TSolutionRoute> Routes;
     std::optional<double> Cost;
+    double CostUnit = 0; // the place value of the cost's last digit: 0.1 for "17153.9"
     int32_t CostLine = 0;
-    // What reading found: malformed lines, unknown customers, no route.
+    // What reading found: unknown customers, no route.
     std::vector<TSolutionProblem> Problems;
 };
 
-// Reads the whole file; a problem of its content is recorded, not raised.
-// Raises the text layer's failures for the file itself.
-TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t customerCount);
+// Reads the whole file, in either layout, against the A x B instance; a
+// problem of the solution is recorded. Raises TSolutionFileError for a file
+// that does not read (a malformed line, a tour for another instance), and
+// the text layer's failures for the file itself.
+TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B);
 
-// A solution file that cannot be drawn: the cause, at the file, the line
-// and the word at fault where there is one.
+// One line for numbers that look shifted by one (VRPLIB nodes, numbers from
+// 0, the depot written as 1 or 0); empty when they do not.
+std::string NumberingHint(const TCvrpSolution& solution);
+
+// A solution file that cannot be read or drawn: the cause, at the file, the
+// line and the word at fault where there is one, and what to change where
+// that is known.
 class TSolutionFileError : public TFailure {
 public:
-    TSolutionFileError(const std::string& path, const TSolutionProblem& problem)
-        : TFailure(problem.Message, {path, problem.Line, problem.Token}) {}
+    TSolutionFileError(const std::string& path, int32_t line, std::string message,
+                       std::string token = {}, std::string hint = {})
+        : TFailure(std::move(message), {path, line, std::move(token)}), Hint(std::move(hint)) {}
+
+    std::string Hint;
 };
 
 // Raises TSolutionFileError for the first problem that reading found.
@@ -81,8 +97,8 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path);
 std::string WriteRoutePoints(const THost& host, const TPointTable& table,
                              const TCvrpSolution& solution);
 
-// Solution/Solution.txt from the CVRPLIB solution at `path` for the A x B
-// instance, once the whole file has read without a problem; returns as
+// Solution/Solution.txt from the solution at `path` for the A x B instance,
+// once the whole file has read without a problem; returns as
 // WriteRoutePoints does.
 std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path);
 

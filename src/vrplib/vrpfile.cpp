@@ -34,11 +34,26 @@ void CheckOptions(int32_t A, int32_t B, const TVrpOptions& options) {
                           " B=" + IntegerText(B));
 }
 
-int32_t LargestDemand(const TPointTable& table) {
+// Refuses an instance that no fleet of the options can serve.
+void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
     int32_t largest = 0;
-    for (int32_t k = 1; k <= table.Count; ++k)
+    int64_t total = 0;
+    for (int32_t k = 1; k <= table.Count; ++k) {
         largest = std::max(largest, Demand(table.Points[k]));
-    return largest;
+        total += Demand(table.Points[k]);
+    }
+    if (options.Capacity < largest)
+        throw TRangeError("The capacity " + IntegerText(options.Capacity) +
+                          " is below the largest demand " + IntegerText(largest) +
+                          ": no solution can exist");
+    if (!options.Vehicles) return;
+    const int64_t carried = int64_t{*options.Vehicles} * options.Capacity;
+    if (carried < total)
+        throw TRangeError(
+            IntegerText(*options.Vehicles) + (*options.Vehicles == 1 ? " vehicle" : " vehicles") +
+            " of capacity " + IntegerText(options.Capacity) +
+            (*options.Vehicles == 1 ? " carries " : " carry ") + std::to_string(carried) +
+            ", below the total demand " + std::to_string(total) + ": no solution can exist");
 }
 
 } // namespace
@@ -64,11 +79,7 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     CheckOptions(A, B, options);
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
-    const int32_t largest = LargestDemand(table);
-    if (options.Capacity < largest)
-        throw TRangeError("The capacity " + IntegerText(options.Capacity) +
-                          " is below the largest demand " + IntegerText(largest) +
-                          ": no solution can exist");
+    CheckFleet(table, options);
 
     const std::string comment = "Fendru H family, A=" + IntegerText(A) + ", B=" + IntegerText(B) +
                                 ", preset " + IntegerText(preset) + ", " +

@@ -26,7 +26,8 @@ struct TVrpOptions {
 
 // Writes the CVRP file at `path`. Raises TRangeError, before the file is
 // touched, for an instance without customers or beyond the point table, a
-// capacity or vehicle count below 1, or a capacity below the largest demand.
+// capacity or vehicle count below 1, a capacity below the largest demand, or
+// vehicles that together carry less than the total demand.
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options);
 

@@ -41,6 +41,7 @@ struct TCommandCase {
     bool PointSet;                      // refuses more than 500 points as well
     int (*ExitWithin)(int64_t points);  // the exit status when A and B are taken
     bool Plots = false;                 // starts the front end when it is done
+    int Refused = 1;                    // the exit status of the range failure
 };
 
 // Its name in the test's name.
@@ -61,11 +62,14 @@ const TCommandCase Commands[] = {
      true,
      [](int64_t n) { return n == 0 ? 1 : 0; },
      true},
-    // Valid only where customer 1 is the only one.
+    // Valid only where customer 1 is the only one; an instance that cannot
+    // be made is one check could not read.
     {"check",
      {"check", "--sol", "%s", "--capacity", "100"},
      true,
-     [](int64_t n) { return n == 1 ? 0 : 1; }},
+     [](int64_t n) { return n == 1 ? 0 : 1; },
+     false,
+     3},
 };
 
 class Limits : public ::testing::TestWithParam<TCommandCase> {};
@@ -103,7 +107,7 @@ TEST_P(Limits, EveryAAndBEndsAndARefusalTouchesNoFile) {
 #endif
                 continue;
             }
-            EXPECT_EQ(r.Exit, 1) << what;
+            EXPECT_EQ(r.Exit, command.Refused) << what;
             EXPECT_EQ(r.Err, "geninst-cli: an instance has at most 500 points: A and B from 0 to "
                              "500, A x B at most 500\nInstance hors limites : " +
                                  what + " (au plus 500 points)\n");

@@ -1,4 +1,6 @@
 // export, check and solution --sol through the real geninst-cli.
+#include "vrplib/checkreport.h"
+
 #include "support/program_folder.h"
 #include "vrplib/badsolutions.h"
 #include "vrplib/vrpreaders.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 using geninst::testing::LastLines;
 using geninst::testing::TProgramFolder;
@@ -61,11 +64,34 @@ struct SolverCommands : ::testing::Test {
         std::replace(text.begin(), text.end(), '/', geninst::PathSeparator);
         return InFolder(text);
     }
-    // The JSON of check for `text` on the instance A = 4, B = 1.
-    Result Check(const std::string& text, int capacity, const std::string& rounding = "nint") {
+    // The table of check for `text` on the instance A = 4, B = 1 and the
+    // capacity 40, with the options `more`.
+    Result CheckTable(const std::string& text, const std::vector<std::string>& more = {}) {
         Host.WriteFile("given.sol", text);
-        return Cli({"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"),
-                    "--capacity", std::to_string(capacity), "--rounding", rounding, "--json"});
+        std::vector<std::string> arguments{
+            "check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return Cli(arguments);
+    }
+    // The JSON of check for `text` on the instance A = 4, B = 1.
+    Result Check(const std::string& text, int capacity, const std::string& rounding = "nint",
+                 int vehicles = 0) {
+        Host.WriteFile("given.sol", text);
+        std::vector<std::string> arguments{"check",
+                                           "--a",
+                                           "4",
+                                           "--b",
+                                           "1",
+                                           "--sol",
+                                           Host.PathOf("given.sol"),
+                                           "--capacity",
+                                           std::to_string(capacity),
+                                           "--rounding",
+                                           rounding,
+                                           "--json"};
+        if (vehicles > 0)
+            arguments.insert(arguments.end(), {"--vehicles", std::to_string(vehicles)});
+        return Cli(arguments);
     }
 };
 
@@ -107,13 +133,13 @@ TEST_F(SolverCommands, ExportsEveryPresetAndAnyInstance) {
 TEST_F(SolverCommands, ExportsElsewhereWithTheVehicles) {
     const std::string output = Host.PathOf("h2.vrp");
     const Result r =
-        Cli({"export", "H2", "--capacity", "200", "--vehicles", "12", "--output", output});
+        Cli({"export", "H2", "--capacity", "200", "--vehicles", "24", "--output", output});
     ASSERT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, output + "\n");
     std::string error;
     const auto instance = geninst::testing::ReadLenient(Host.ReadFile("h2.vrp"), error);
     ASSERT_TRUE(instance) << error;
-    EXPECT_EQ(instance->Keys.at("VEHICLES"), "12");
+    EXPECT_EQ(instance->Keys.at("VEHICLES"), "24");
     EXPECT_FALSE(Host.Exists("Data/Fendru_H_2_Instance_40_6.vrp"));
 }
 
@@ -127,7 +153,7 @@ TEST_F(SolverCommands, PrintedPathsAreAbsolute) {
     ASSERT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, Host.PathOf("h2.vrp") + "\n");
     r = run({"check", "H1", "--sol", "missing.sol", "--capacity", "100"});
-    EXPECT_EQ(r.Exit, 1);
+    EXPECT_EQ(r.Exit, 3);
     EXPECT_EQ(r.Err, "geninst-cli: " + Host.PathOf("missing.sol") +
                          ": the file does not exist\nFichier introuvable.\n");
 }
@@ -137,6 +163,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
         std::vector<std::string> Arguments;
         std::string Where; // the line before the failure text, as ShownInFolder; "" none
         std::string Failure;
+        int Exit = 1;
     } cases[] = {
         {{"export", "H1", "--capacity", "29"},
          "",
@@ -158,7 +185,8 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "Accès au fichier refusé."},
         {{"check", "H1", "--sol", "%fmissing.sol", "--capacity", "100"},
          "geninst-cli: %fmissing.sol: the file does not exist",
-         "Fichier introuvable."},
+         "Fichier introuvable.",
+         3},
     };
     for (const auto& c : cases) {
         std::vector<std::string> arguments;
@@ -166,7 +194,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
             arguments.push_back(InFolder(argument));
         const Result r = Cli(arguments);
         const std::string what = ::testing::PrintToString(c.Arguments);
-        EXPECT_EQ(r.Exit, 1) << what << r.Err;
+        EXPECT_EQ(r.Exit, c.Exit) << what << r.Err;
         if (c.Where.empty())
             EXPECT_EQ(r.Err, c.Failure + "\n") << what;
         else
@@ -200,8 +228,12 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         {{"check", "H1", "--sol", "x.sol"}, "--capacity is required"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "0"},
          "--capacity takes an integer from 1 to 2147483647, not '0'"},
-        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "round"},
-         "--rounding: round not in {nint,exact,none}"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "halfup"},
+         "--rounding: halfup not in {nint,round,exact,none}"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--vehicles", "0"},
+         "--vehicles takes an integer from 1 to 2147483647, not '0'"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--preset", "3"},
+         "The following argument was not expected: --preset"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--json", "--json"},
          "--json: At Most 1 required but received 2"},
         {{"solution", "H1", "--sol"}, "--sol: 1 required FILE missing"},
@@ -213,14 +245,15 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         const std::string what = ::testing::PrintToString(c.Arguments);
         EXPECT_EQ(r.Exit, 2) << what << r.Err;
         EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "geninst-cli: " + c.FirstLine) << what;
-        EXPECT_EQ(r.Out, "") << what;
+        // With --json, check says it on standard output too.
+        const bool json =
+            std::find(c.Arguments.begin(), c.Arguments.end(), "--json") != c.Arguments.end();
+        EXPECT_EQ(r.Out, json ? geninst::CheckErrorJson({}, c.FirstLine, {}) : "") << what;
     }
 }
 
 TEST_F(SolverCommands, CheckTellsAValidSolutionForPeopleAndScripts) {
-    Host.WriteFile("given.sol", geninst::testing::TwoRoutes + "Cost 204\n");
-    Result r = Cli(
-        {"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"});
+    Result r = CheckTable(geninst::testing::TwoRoutes + "Cost 204\n");
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_NE(r.Out.find("rounding nint, cost line 204: matches\nValid solution\n"),
               std::string::npos)
@@ -234,7 +267,7 @@ TEST_F(SolverCommands, CheckTellsAValidSolutionForPeopleAndScripts) {
 
 TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
     for (const auto& c : geninst::testing::BadSolutions) {
-        const Result r = Check(c.Text, c.Capacity);
+        const Result r = Check(c.Text, c.Capacity, "nint", c.Vehicles);
         EXPECT_EQ(r.Exit, 1) << c.Name;
         EXPECT_EQ(r.Out.rfind("{\"valid\":false", 0), 0u) << c.Name;
         for (const std::string& problem : c.Problems) {
@@ -247,9 +280,7 @@ TEST_F(SolverCommands, CheckExitsOneWithEveryProblem) {
                 << c.Name << ": " << r.Out;
         }
     }
-    Host.WriteFile("given.sol", "Route #1: 1 2 3\nRoute #2: 4\n");
-    const Result table = Cli(
-        {"check", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.sol"), "--capacity", "40"});
+    const Result table = CheckTable("Route #1: 1 2 3\nRoute #2: 4\n");
     EXPECT_EQ(table.Exit, 1);
     EXPECT_NE(table.Out.find("Not valid, 1 problem:\n  line 1: route 1 carries 70, over the "
                              "capacity 40\n"),
@@ -358,4 +389,163 @@ TEST_F(SolverCommands, SolutionLeavesSolutionTxtAsItWasOnEveryFailure) {
             << c.Where << ": nothing beside Solution.txt";
         EXPECT_FALSE(Host.Exists("tmp/genere.plt")) << "nothing drawn";
     }
+}
+
+namespace {
+
+// A tour file of the instance A = 4, B = 1 as LKH-3 writes it: two vehicles,
+// the second leaving from the depot's copy, node 6.
+const std::string LkhTour = "NAME : Fendru-H0-A4-B1-n5.204.tour\n"
+                            "COMMENT : Length = 204\n"
+                            "COMMENT : Found by LKH-3 [Keld Helsgaun] Mon Dec 21 10:00:00 2026\n"
+                            "TYPE : TOUR\n"
+                            "DIMENSION : 6\n"
+                            "TOUR_SECTION\n1\n2\n3\n6\n4\n5\n-1\nEOF\n";
+
+} // namespace
+
+TEST_F(SolverCommands, SolutionFilesAsToolsWriteThemGetTheirVerdict) {
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string& routes = geninst::testing::TwoRoutes;
+    const struct {
+        const char* Name;
+        std::string Text;
+        const char* Rounding;
+        int Exit;
+        std::string Said; // on standard output; for exit 3, the end of standard error
+    } cases[] = {
+        {"byte-order mark, CR LF", bom + "Route #1: 1 2\r\nRoute #2: 3 4\r\nCost 204\r\n", "nint",
+         0, "cost line 204: matches\nValid solution\n"},
+        {"CR alone", "Route #1: 1 2\rRoute #2: 3 4\rCost 204\r", "nint", 0, "Valid solution\n"},
+        {"CR LF", "Route #1: 1 2\r\nRoute #2: 3 4\r\nCost 204\r\n", "nint", 0, "Valid solution\n"},
+        {"no final line end", routes + "Cost 204", "nint", 0, "Valid solution\n"},
+        {"Cost in 6 significant digits", routes + "Cost 204.853\n", "none", 0,
+         "cost line 204.853: matches\nValid solution\n"},
+        {"6 digits, the last one off", routes + "Cost 204.852\n", "none", 1,
+         "line 3: the cost line says 204.852, the routes cost 204.8528137423857 (none)\n"},
+        {"cost: as vrplib writes it", routes + "cost: 204\n", "nint", 0, "Valid solution\n"},
+        {"Cost before the routes", "Cost 204852\n" + routes, "exact", 0, "Valid solution\n"},
+        {"LKH-3's tour file", LkhTour, "nint", 0, "cost line 204: matches\nValid solution\n"},
+        {"numbered as VRPLIB nodes", "Route #1: 2 3\nRoute #2: 4 5\nCost 204\n", "nint", 1,
+         "Hint: the numbers run from 2 to 5, as VRPLIB nodes do: customers are numbered 1 to 4, "
+         "the node less one\nNot valid, 4 problems:\n"},
+        {"the depot written as 1", "Route #1: 1 2 3 1\nRoute #2: 1 4 1\n", "nint", 1,
+         "Hint: 1 begins or ends the routes, as the depot would"},
+        {"a route line that does not parse", "Route #1: 1 2\nRoute #2 3 4\n", "nint", 3,
+         ", line 2\na route line without ':'\n"},
+        {"a route line after the mark and blanks", bom + "  ROUTE #1: 1 two\n", "nint", 3,
+         ", line 1, at 'two'\n'two' is not a customer number.\n"},
+    };
+    for (const auto& c : cases) {
+        const Result r = CheckTable(c.Text, {"--rounding", c.Rounding});
+        EXPECT_EQ(r.Exit, c.Exit) << c.Name << r.Err;
+        if (c.Exit == 3) {
+            EXPECT_TRUE(r.Err.ends_with(c.Said)) << c.Name << ": " << r.Err;
+            EXPECT_EQ(r.Out, "") << c.Name;
+        } else {
+            EXPECT_NE(r.Out.find(c.Said), std::string::npos) << c.Name << ": " << r.Out;
+            EXPECT_EQ(r.Err, "") << c.Name;
+        }
+    }
+}
+
+TEST_F(SolverCommands, CheckSaysEveryOutcomeAsOneJsonObject) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the JSON parser, jq, is a program of the Linux host";
+#endif
+    // A quote, a backslash and an e with an acute accent, in UTF-8.
+    const std::string odd = "\"q\\\xC3\xA9";
+    const std::string path = Host.PathOf("given.sol");
+    const std::vector<std::string> small{"--a", "4", "--b", "1"};
+    const struct {
+        const char* Name;
+        std::optional<std::string> Text; // none: no file
+        std::vector<std::string> Instance;
+        int Exit;
+        const char* Filter;
+        std::string Read; // what jq prints
+    } cases[] = {
+        {"valid", "Route #1: 1 2\nRoute #2: 3 4\n", small, 0,
+         "[.valid, (.problems | length), .total, .error]", "[true,0,204,null]"},
+        {"not valid", "Route #1: 1 2\nRoute #2: 3 4 5\n", small, 1,
+         "[.valid, .problems[0].kind, .problems[0].line, .problems[0].message, .hint]",
+         "[false,\"unknown_customer\",2,\"customer '5' is not in 1..4\",null]"},
+        {"wrong usage",
+         "",
+         {"H" + odd},
+         2,
+         "[.valid, .problems, .error.file, .error.cause]",
+         "[false,[],null,\"unknown preset 'H\\\"q\\\\\xC3\xA9' (H1 to H5)\"]"},
+        {"a line that does not read", "Route #1: 1 2\nRoute #2: 3\nRoute #3: 4 " + odd + "\n",
+         small, 3, "[.valid, .error.line, .error.cause, (.error.file | endswith(\"given.sol\"))]",
+         "[false,3,\"'\\\"q\\\\\xC3\xA9' is not a customer number\",true]"},
+        {"no file", std::nullopt, small, 3, "[.valid, .error.line, .error.cause, .error.hint]",
+         "[false,null,\"Fichier introuvable\",\"the file does not exist\"]"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(geninst::testing::Utf8Path(path));
+        if (c.Text) Host.WriteFile("given.sol", *c.Text);
+        std::vector<std::string> arguments{"check"};
+        arguments.insert(arguments.end(), c.Instance.begin(), c.Instance.end());
+        arguments.insert(arguments.end(), {"--sol", path, "--capacity", "40", "--json"});
+        const Result r = Cli(arguments);
+        EXPECT_EQ(r.Exit, c.Exit) << c.Name << r.Err;
+        EXPECT_EQ(r.Out.find("\\u00c3"), std::string::npos) << c.Name << ": UTF-8 as it is";
+        Host.WriteFile("out.json", r.Out);
+        // Every object of the output in one array: exactly one is expected.
+        const Result jq = geninst::testing::RunProgram(
+            {"/usr/bin/jq", "-c", "-s",
+             "if length == 1 then .[0] | " + std::string(c.Filter) + " else \"not one\" end",
+             Host.PathOf("out.json")},
+            geninst::testing::RootFolder);
+        EXPECT_EQ(jq.Exit, 0) << c.Name << ": " << jq.Err << r.Out;
+        EXPECT_EQ(jq.Out, c.Read + "\n") << c.Name << ": " << r.Out;
+    }
+}
+
+TEST_F(SolverCommands, ExportRefusesAFleetBelowTheTotalDemand) {
+    ASSERT_EQ(Cli({"export", "H3", "--capacity", "100"}).Exit, 0);
+    std::string error;
+    const auto instance =
+        geninst::testing::ReadLenient(Host.ReadFile("Data/Fendru_H_3_Instance_28_10.vrp"), error);
+    ASSERT_TRUE(instance) << error;
+    int demand = 0;
+    for (const auto& node : instance->Nodes)
+        demand += node.Demand;
+    ASSERT_EQ(demand, 5600);
+
+    for (const auto& [vehicles, exit] : {std::pair{55, 1}, {56, 0}, {57, 0}}) {
+        const std::string output = Host.PathOf("h3-" + std::to_string(vehicles) + ".vrp");
+        const Result r = Cli({"export", "H3", "--capacity", "100", "--vehicles",
+                              std::to_string(vehicles), "--output", output});
+        EXPECT_EQ(r.Exit, exit) << vehicles << r.Err;
+        EXPECT_EQ(Host.Exists("h3-" + std::to_string(vehicles) + ".vrp"), exit == 0) << vehicles;
+        if (exit == 1)
+            EXPECT_EQ(r.Err, "55 vehicles of capacity 100 carry 5500, below the total demand "
+                             "5600: no solution can exist.\n");
+        else
+            EXPECT_NE(Host.ReadFile("h3-" + std::to_string(vehicles) + ".vrp")
+                          .find("VEHICLES : " + std::to_string(vehicles) + "\n"),
+                      std::string::npos);
+    }
+}
+
+TEST_F(SolverCommands, CheckCountsTheRoutesAgainstTheFleet) {
+    const std::string routes = "Route #1: 1\nRoute #2: 2\nRoute #3: 3 4\n";
+    EXPECT_EQ(CheckTable(routes, {"--vehicles", "3"}).Exit, 0);
+    const Result r = CheckTable(routes, {"--vehicles", "2"});
+    EXPECT_EQ(r.Exit, 1);
+    EXPECT_NE(r.Out.find("capacity 40, 2 vehicles, rounding nint, no cost line\nNot valid, 1 "
+                         "problem:\n  3 routes for a fleet of 2\n"),
+              std::string::npos)
+        << r.Out;
+}
+
+TEST_F(SolverCommands, SolutionDrawsATourFileAsItsRoutes) {
+    Host.WriteFile("given.tour", LkhTour);
+    const Result r =
+        Cli({"solution", "--a", "4", "--b", "1", "--sol", Host.PathOf("given.tour"), "--no-wait"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"),
+              "0 0\r\n30 0\r\n0 30\r\n0 0\r\n0 0\r\n-30 0\r\n0 -30\r\n0 0\r\n");
 }

@@ -13,6 +13,7 @@ struct TBadSolution {
     std::string Text;
     int Capacity;
     std::vector<std::string> Problems; // kind, then the problem's text
+    int Vehicles = 0;                  // 0: no fleet given
 };
 
 inline const std::string TwoRoutes = "Route #1: 1 2\nRoute #2: 3 4\n";
@@ -39,21 +40,15 @@ inline const std::vector<TBadSolution> BadSolutions = {
      TwoRoutes + "Cost 205\n",
      40,
      {"cost_mismatch line 3: the cost line says 205, the routes cost 204 (nint)"}},
-    {"malformed line",
-     "Route #1: 1 2\nRoute #2: 3 four\n",
-     40,
-     {"malformed line 2: 'four' is not a customer number",
-      "missing customers 3-4 are not visited"}},
-    // Scripts read the problem's text out of JSON, where a backslash needs care.
-    {"a backslash",
-     "Route #1: 1 2\nRoute #2: 3 4\\5\n",
-     40,
-     {"malformed line 2: '4\\5' is not a customer number",
-      "missing customers 3-4 are not visited"}},
     {"no route",
      "Cost 0\n",
      40,
      {"no_route no route in the file", "missing customers 1-4 are not visited"}},
+    {"more routes than vehicles",
+     "Route #1: 1\nRoute #2: 2\nRoute #3: 3 4\n",
+     40,
+     {"too_many_routes 3 routes for a fleet of 2"},
+     2},
 };
 
 } // namespace geninst::testing

@@ -120,18 +120,28 @@ TEST(VrpFile, TheHeadOfAPresetsFile) {
 
 TEST(VrpFile, VehiclesOnlyWhenGiven) {
     TTestHost host;
-    const std::string text = Export(host, {40, 6, 2}, {200, 12});
+    const std::string text = Export(host, {40, 6, 2}, {200, 24});
     const std::vector<std::string> lines = LinesOf(text);
     EXPECT_EQ(lines[5], "CAPACITY : 200");
-    EXPECT_EQ(lines[6], "VEHICLES : 12");
+    EXPECT_EQ(lines[6], "VEHICLES : 24");
     std::string error;
     const auto lenient = geninst::testing::ReadLenient(text, error);
     ASSERT_TRUE(lenient) << error;
-    EXPECT_EQ(lenient->Keys.at("VEHICLES"), "12");
+    EXPECT_EQ(lenient->Keys.at("VEHICLES"), "24");
     // The strictest readers know no VEHICLES key: the line is left out
     // unless asked for.
     EXPECT_FALSE(geninst::testing::ReadStrict(text, error));
     EXPECT_EQ(error, "unexpected data in input file: VEHICLES");
+}
+
+TEST(VrpFile, AFleetThatCarriesTheTotalDemandIsWritten) {
+    // H1's demands come to 4000; the largest fleet's load takes 62 bits.
+    for (const TVrpOptions options : {TVrpOptions{100, 40}, TVrpOptions{4000, 1},
+                                      TVrpOptions{101, 40}, TVrpOptions{INT32_MAX, INT32_MAX}}) {
+        TTestHost host;
+        const std::string text = Export(host, {20, 10, 1}, options);
+        EXPECT_EQ(LinesOf(text)[6], "VEHICLES : " + std::to_string(*options.Vehicles));
+    }
 }
 
 TEST(VrpFile, NamesKeepInstancesOfOneSizeApart) {
@@ -152,6 +162,15 @@ TEST(VrpFile, RefusesWhatNoSolverCouldSolveBeforeWritingAnything) {
         {{20, 10, 1}, {0, std::nullopt}, "The capacity must be a positive integer, not 0"},
         {{20, 10, 1}, {-5, std::nullopt}, "The capacity must be a positive integer, not -5"},
         {{20, 10, 1}, {100, 0}, "The number of vehicles must be a positive integer, not 0"},
+        // H1's demands come to 4000.
+        {{20, 10, 1},
+         {100, 39},
+         "39 vehicles of capacity 100 carry 3900, below the total demand 4000: no solution can "
+         "exist"},
+        {{20, 10, 1},
+         {3999, 1},
+         "1 vehicle of capacity 3999 carries 3999, below the total demand 4000: no solution can "
+         "exist"},
         {{20, 10, 1},
          {29, std::nullopt},
          "The capacity 29 is below the largest demand 30: no solution can exist"},
