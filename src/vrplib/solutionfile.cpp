@@ -6,31 +6,46 @@
 #include "vrplib/vrpnumbers.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace geninst {
 
 namespace {
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && static_cast<unsigned char>(text[i]) <= ' ')
+// The words of a text one after the other, viewed where they lie.
+class TWords {
+public:
+    explicit TWords(std::string_view text) : Rest_(text) {}
+
+    // The next word; empty after the last.
+    std::string_view Next() {
+        std::size_t i = 0;
+        while (i < Rest_.size() && static_cast<unsigned char>(Rest_[i]) <= ' ')
             ++i;
         const std::size_t start = i;
-        while (i < text.size() && static_cast<unsigned char>(text[i]) > ' ')
+        while (i < Rest_.size() && static_cast<unsigned char>(Rest_[i]) > ' ')
             ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+        const std::string_view word = Rest_.substr(start, i - start);
+        Rest_.remove_prefix(i);
+        return word;
     }
-    return words;
+
+private:
+    std::string_view Rest_;
+};
+
+// Whether `word` begins with `lower`, letters in either case (ASCII only,
+// whatever the locale).
+bool StartsWithInAnyCase(std::string_view word, std::string_view lower) {
+    if (word.size() < lower.size()) return false;
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+    }
+    return true;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
+bool IsInAnyCase(std::string_view word, std::string_view lower) {
+    return word.size() == lower.size() && StartsWithInAnyCase(word, lower);
 }
 
 // A word of the file as a message shows it: cut when it is long.
@@ -66,12 +81,11 @@ public:
     explicit TSolutionReader(int32_t customerCount) : CustomerCount_(customerCount) {}
 
     void Read(std::string_view text, int32_t line) {
-        const std::vector<std::string_view> words = Words(text);
-        if (words.empty()) return;
-        const std::string first = Lower(words.front());
-        if (first.starts_with("route"))
+        TWords words(text);
+        const std::string_view first = words.Next();
+        if (StartsWithInAnyCase(first, "route"))
             ReadRoute(text, line);
-        else if (first == "cost" || first == "cost:")
+        else if (IsInAnyCase(first, "cost") || IsInAnyCase(first, "cost:"))
             ReadCost(words, line);
     }
 
@@ -95,7 +109,8 @@ private:
         TSolutionRoute route;
         route.Line = line;
         std::vector<TSolutionProblem> unknown;
-        for (std::string_view word : Words(text.substr(colon + 1))) {
+        TWords words(text.substr(colon + 1));
+        for (std::string_view word; !(word = words.Next()).empty();) {
             if (!AllDigits(word)) {
                 Problem(TProblemKind::Malformed, line, Quoted(word) + " is not a customer number",
                         word);
@@ -115,15 +130,15 @@ private:
         Solution_.Routes.push_back(std::move(route));
     }
 
-    void ReadCost(const std::vector<std::string_view>& words, int32_t line) {
-        std::size_t next = 1;
-        if (next < words.size() && words[next] == ":") ++next;
+    // `words` after the first.
+    void ReadCost(TWords words, int32_t line) {
+        std::string_view number = words.Next();
+        if (number == ":") number = words.Next();
         double cost = 0;
-        if (next + 1 != words.size()) {
+        if (number.empty() || !words.Next().empty()) {
             Problem(TProblemKind::Malformed, line, "a cost line takes one number");
-        } else if (ParseRealToken(words[next], cost) != TTokenResult::Ok) {
-            Problem(TProblemKind::Malformed, line, Quoted(words[next]) + " is not a cost",
-                    words[next]);
+        } else if (ParseRealToken(number, cost) != TTokenResult::Ok) {
+            Problem(TProblemKind::Malformed, line, Quoted(number) + " is not a cost", number);
         } else if (Solution_.Cost) {
             Problem(TProblemKind::Malformed, line,
                     "a second cost line (the first is line " + IntegerText(Solution_.CostLine) +
