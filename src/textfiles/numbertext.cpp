@@ -136,10 +136,10 @@ std::size_t PlainRealText(std::string_view text, char separator, char*& out) {
     const char* const end = p + text.size();
     char* o = out;
     // Without a branch: the sign is as likely as not.
-    const bool negative = *p == '-';
+    const int negative = *p == '-';
     *o = '-';
     o += negative;
-    p += negative || *p == '+';
+    p += negative | (*p == '+');
     const char* const first = p;
     while (p != end && *p == '0') // leading zeros count for nothing
         ++p;
