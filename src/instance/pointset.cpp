@@ -2,6 +2,7 @@
 
 #include "textfiles/failures.h"
 
+#include <array>
 #include <cmath>
 
 namespace geninst {
@@ -34,16 +35,24 @@ void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t 
     CheckInstanceSides(A, B);
     if (A * B > MaxPoints) throw OutOfLimits(A, B);
     table = TPointTable{};
+    // Every circle has the same A angles: their cosine and sine once each.
+    struct TDirection {
+        long double Cos, Sin;
+    };
+    std::array<TDirection, MaxPoints> directions;
+    for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
+        // Extended precision throughout, rounded once when stored, so that
+        // 0, +-r and +-r/2 come out exact.
+        const long double angle = (2 * (j - 1) * Pi) / A;
+        directions[j - 1] = {std::cos(angle), std::sin(angle)};
+    }
     int32_t k = 0;
     for (int32_t i = 1; i <= B; ++i) {
         const long double radius = 30 * i;
         for (int32_t j = 1; j <= A; ++j) {
             TInstancePoint& point = table.Points[++k];
-            // Extended precision throughout, rounded once when stored, so that
-            // 0, +-r and +-r/2 come out exact.
-            const long double angle = (2 * (j - 1) * Pi) / A;
-            point.X = static_cast<double>(std::cos(angle) * radius);
-            point.Y = static_cast<double>(std::sin(angle) * radius);
+            point.X = static_cast<double>(directions[j - 1].Cos * radius);
+            point.Y = static_cast<double>(directions[j - 1].Sin * radius);
             CheckRange(host, {i, j, 'X', point.X});
             CheckRange(host, {i, j, 'Y', point.Y});
             point.Quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;

@@ -87,14 +87,13 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
     TTextFile solution;
     solution.OpenForReading(solutionFolder + "Solution.txt");
     while (!solution.AtEndOfFile()) {
-        const double x = solution.ReadReal();
-        const double y = solution.ReadReal();
-        solution.SkipLine(); // anything after the second number is ignored
-        // Put together in place: strings would cost allocations per point.
-        char line[2 * MaxRealTextLength + 1];
-        char* end = WriteRealText(line, x, settings);
+        // Put together in place: strings would cost allocations per point. A
+        // plain decimal is written from its own digits, as RealText would.
+        char line[MaxRealTextLength + 1 + PlainRealTextRoom];
+        char* end = solution.ReadRealText(line, settings);
         *end++ = ' ';
-        end = WriteRealText(end, y, settings);
+        end = solution.ReadRealText(end, settings);
+        solution.SkipLine(); // anything after the second number is ignored
         data.WriteLine({line, static_cast<std::size_t>(end - line)});
     }
     data.Close();

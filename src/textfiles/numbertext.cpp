@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -75,6 +76,29 @@ constexpr double PowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 
 static_assert(FLT_EVAL_METHOD == 0, "double arithmetic must round to double at each step");
 
+// Copies the digits from `p` on to `out` and returns how many there are:
+// eight bytes at a time while eight are left, so up to seven bytes more are
+// written.
+inline std::size_t CopyDigits(const char* p, const char* end, char* out) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t Ones = 0x0101010101010101;
+    std::size_t count = 0;
+    for (; end - p >= 8; p += 8, out += 8, count += 8) {
+        uint64_t bytes;
+        std::memcpy(&bytes, p, 8);
+        std::memcpy(out, &bytes, 8);
+        // A byte is a digit when its high half is 3 both as it is and with 6
+        // added (0x30 to 0x39). A carry out of a byte comes only from a byte
+        // that is no digit, and changes only the bytes after it.
+        const uint64_t others = ((bytes & 0xF0 * Ones) ^ 0x30 * Ones) |
+                                (((bytes + 0x06 * Ones) & 0xF0 * Ones) ^ 0x30 * Ones);
+        if (others != 0) return count + static_cast<std::size_t>(std::countr_zero(others) / 8);
+    }
+    for (; p != end && IsDigit(*p); ++count)
+        *out++ = *p++;
+    return count;
+}
+
 } // namespace
 
 std::size_t ParsePlainRealStart(std::string_view text, double& value) {
@@ -103,6 +127,59 @@ std::size_t ParsePlainRealStart(std::string_view text, double& value) {
     if (fractionDigits > 0) magnitude /= PowersOfTen[fractionDigits];
     value = negative ? -magnitude : magnitude;
     return static_cast<std::size_t>(p - begin);
+}
+
+std::size_t PlainRealText(std::string_view text, char separator, char*& out) {
+    // The digits are written as they are read, and the text put right after.
+    if (text.empty()) return 0;
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    char* o = out;
+    // Without a branch: the sign is as likely as not.
+    const int negative = *p == '-';
+    *o = '-';
+    o += negative;
+    p += negative | (*p == '+');
+    const char* const first = p;
+    while (p != end && *p == '0') // leading zeros count for nothing
+        ++p;
+    char* const whole = o;
+    const std::size_t wholeCopied = CopyDigits(p, end, o);
+    p += wholeCopied;
+    o += wholeCopied;
+    const auto wholeDigits = o - whole;
+    if (wholeDigits > 15) return 0; // the scientific form
+    const bool point = p != end && *p == '.';
+    std::ptrdiff_t significant = wholeDigits;
+    if (point) {
+        ++p;
+        if (wholeDigits == 0) *o++ = '0';
+        *o++ = separator;
+        char* const fraction = o;
+        const std::size_t fractionCopied = CopyDigits(p, end, o);
+        p += fractionCopied;
+        o += fractionCopied;
+        while (o != fraction && o[-1] == '0') // so are trailing zeros
+            --o;
+        if (o == fraction) {
+            --o; // nor is a bare point written
+        } else if (wholeDigits > 0) {
+            significant += o - fraction;
+        } else {
+            const char* digit = fraction; // the fraction ends in a nonzero digit
+            while (*digit == '0')
+                ++digit;
+            if (digit - fraction > 3) return 0; // below 0.0001: the scientific form
+            significant = o - digit;
+        }
+    }
+    if (p - first == point || significant > 15) return 0; // no digit, or too many
+    if (significant == 0) {                               // zero, of either sign
+        *out = '0';
+        o = out + 1;
+    }
+    out = o;
+    return static_cast<std::size_t>(p - text.data());
 }
 
 namespace {

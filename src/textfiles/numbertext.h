@@ -49,4 +49,20 @@ TTokenResult ParseRealToken(std::string_view token, double& value);
 // then the one ParseRealToken gives.
 std::size_t ParsePlainRealStart(std::string_view text, double& value);
 
+// The same plain form (an optional sign, digits, at most one point) at the
+// start of `text`, when it has at most 15 significant digits, written as
+// RealText writes its value, but straight from its digits: such a decimal
+// comes back from the 15-digit text as the same digits. Writes at `out`,
+// which has room for PlainRealTextRoom bytes, and moves `out` past the text.
+// Returns how many bytes of `text` it took; 0 when `text` does not start so,
+// or when the value needs the scientific form (a magnitude below 0.0001 or
+// of 10^15 and more), which the conversion writes. Those bytes are a whole
+// token only if the token ends after them.
+std::size_t PlainRealText(std::string_view text, char separator, char*& out);
+
+// It writes the digits as it reads them, eight at a time: up to eight bytes
+// more than a token.
+constexpr std::size_t PlainRealTextRoom = MaxRealTokenLength + 8;
+static_assert(PlainRealTextRoom >= MaxRealTextLength);
+
 } // namespace geninst

@@ -15,7 +15,7 @@ namespace {
 
 constexpr char LF = 10;
 constexpr char CR = 13;
-constexpr char CtrlZ = 26; // the data end at the first one
+constexpr char CtrlZ = TTextFile::EndOfDataMark;
 constexpr int EndOfData = -1;
 
 // Tokens are made of the bytes from 33 to 255.
@@ -70,8 +70,7 @@ void TTextFile::OpenNewBeside(const std::string& path) {
     }
 }
 
-void TTextFile::RequireState(TState state) const {
-    if (State_ == state) return;
+void TTextFile::FailState(TState state) const {
     if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen, {Path_, 0, {}});
     throw TIOError(state == TState::Reading ? io_code::NotOpenForInput : io_code::NotOpenForOutput,
                    {Path_, 0, {}});
@@ -177,14 +176,20 @@ int32_t TTextFile::ReadInteger() {
     return value;
 }
 
+bool TTextFile::TokenEndsAt(std::string_view ahead, std::size_t length,
+                            std::size_t maxLength) const {
+    return length < ahead.size() ? !IsTokenByte(ahead[length]) : HoldsWholeToken(ahead, maxLength);
+}
+
 double TTextFile::ReadReal() {
-    const std::string_view ahead = TokenAhead(MaxRealTokenLength);
+    return ReadRealAhead(TokenAhead(MaxRealTokenLength));
+}
+
+double TTextFile::ReadRealAhead(std::string_view ahead) {
     double value = 0;
     // A plain decimal, nearly every number, is read where it lies, in one pass.
     const std::size_t plain = ParsePlainRealStart(ahead, value);
-    const bool ended = plain < ahead.size() ? !IsTokenByte(ahead[plain])
-                                            : HoldsWholeToken(ahead, MaxRealTokenLength);
-    if (plain > 0 && ended) {
+    if (plain > 0 && TokenEndsAt(ahead, plain, MaxRealTokenLength)) {
         Begin_ += plain;
         return value;
     }
@@ -199,6 +204,24 @@ double TTextFile::ReadReal() {
         break;
     }
     throw TIOError(io_code::InvalidNumber, PlaceOfToken(token));
+}
+
+char* TTextFile::ReadRealText(char* out, const TRegionalSettings& settings) {
+    RequireState(TState::Reading);
+    // The usual number lies whole in the buffer: it is written from there,
+    // without filling the buffer first.
+    const char* const bytes = Buffer_.get();
+    std::size_t start = Begin_;
+    while (start < End_ && !IsTokenByte(bytes[start]) && bytes[start] != CtrlZ)
+        ++start;
+    const std::string_view ahead(bytes + start, std::min(End_ - start, MaxRealTokenLength));
+    char* end = out;
+    const std::size_t plain = PlainRealText(ahead, settings.DecimalSeparator, end);
+    if (plain > 0 && TokenEndsAt(ahead, plain, MaxRealTokenLength)) {
+        Begin_ = start + plain;
+        return end;
+    }
+    return WriteRealText(out, ReadReal(), settings);
 }
 
 std::string TTextFile::ReadLine() {
@@ -216,6 +239,12 @@ std::string TTextFile::ReadLine() {
 
 void TTextFile::SkipLine() {
     RequireState(TState::Reading);
+    // Most lines end right after what was read from them.
+    const char* const next = Buffer_.get() + Begin_;
+    if (End_ - Begin_ >= 2 && next[0] == CR && next[1] == LF) {
+        Begin_ += 2;
+        return;
+    }
     while (Fill(1) > 0) {
         const char* begin = Buffer_.get() + Begin_;
         const std::size_t available = End_ - Begin_;
@@ -239,7 +268,7 @@ bool TTextFile::AtEndOfLine() {
     return c == EndOfData || c == CR;
 }
 
-bool TTextFile::AtEndOfFile() {
+bool TTextFile::AtEndOfFileSlowly() {
     RequireState(TState::Reading);
     return Peek() == EndOfData;
 }
@@ -258,6 +287,15 @@ void TTextFile::WriteText(std::string_view text) {
 }
 
 void TTextFile::WriteLine(std::string_view text) {
+    RequireState(TState::Writing);
+    if (text.size() + 2 <= BufferSize - End_) { // the usual line: one copy
+        char* const pending = Buffer_.get() + End_;
+        std::memcpy(pending, text.data(), text.size());
+        pending[text.size()] = CR;
+        pending[text.size() + 1] = LF;
+        End_ += text.size() + 2;
+        return;
+    }
     WriteText(text);
     WriteText("\r\n");
 }

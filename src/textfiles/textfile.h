@@ -3,6 +3,7 @@
 
 #include "platform/file.h"
 #include "textfiles/failures.h"
+#include "textfiles/numbertext.h"
 
 #include <cstdint>
 #include <memory>
@@ -18,6 +19,7 @@ namespace geninst {
 class TTextFile {
 public:
     enum class TState { Closed, Reading, Writing };
+    static constexpr char EndOfDataMark = 26; // Ctrl-Z: the data end at the first one
 
     TTextFile();
     ~TTextFile(); // closes without raising
@@ -33,10 +35,19 @@ public:
 
     int32_t ReadInteger();
     double ReadReal();
+    // Reads a real as ReadReal does, failures included, and writes its
+    // RealText at `out`, which has room for PlainRealTextRoom bytes; returns
+    // the text's end. A plain decimal is written from its own digits.
+    char* ReadRealText(char* out, const TRegionalSettings& settings);
     std::string ReadLine();
     void SkipLine();
     bool AtEndOfLine();
-    bool AtEndOfFile();
+    bool AtEndOfFile() {
+        // Checked for every line of a long file: the usual answer needs no call.
+        if (State_ == TState::Reading && Begin_ < End_ && Buffer_[Begin_] != EndOfDataMark)
+            return false;
+        return AtEndOfFileSlowly();
+    }
 
     void WriteText(std::string_view text);
     void WriteLine(std::string_view text);
@@ -58,12 +69,16 @@ private:
     static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
     static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
 
+    bool AtEndOfFileSlowly();
     // Opens `path` with `open`, CreateFileForWriting's or another's, and
     // gives its code.
     int32_t Open(const std::string& path, TState state,
                  int32_t (*open)(const std::string&, platform::TFileHandle&));
     void Release() noexcept; // closes without raising
-    void RequireState(TState state) const;
+    void RequireState(TState state) const {
+        if (State_ != state) FailState(state);
+    }
+    [[noreturn]] void FailState(TState state) const;
     // Raises the I/O error of a nonzero code, for this file.
     void Check(int32_t code) const;
     // The line, counted from 1, that the byte at `offset` lies on; 0 when the
@@ -83,8 +98,12 @@ private:
     std::string_view TokenAhead(std::size_t maxLength);
     // Whether `ahead` holds all of the token that starts it.
     bool HoldsWholeToken(std::string_view ahead, std::size_t maxLength) const;
+    // Whether the token at the start of `ahead` ends after `length` bytes.
+    bool TokenEndsAt(std::string_view ahead, std::size_t length, std::size_t maxLength) const;
     // Takes the token at the start of `ahead`; valid until the next read.
     std::string_view TakeToken(std::string_view ahead, std::size_t maxLength);
+    // ReadReal once the token is ahead.
+    double ReadRealAhead(std::string_view ahead);
     void Flush();
 
     std::string Path_;

@@ -3,7 +3,6 @@
 #include "textfiles/numbertext.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 
 namespace geninst::solutionwords {
@@ -44,8 +43,9 @@ std::string_view Trimmed(std::string_view text) {
 
 std::string Lower(std::string_view text) {
     std::string lower(text);
+    // ASCII only: the words matched are, and the locale must not matter.
     for (char& c : lower)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
 

@@ -327,6 +327,101 @@ TEST(RealToken, ReadsBackWhatRealTextWrites) {
     }
 }
 
+namespace {
+
+// What PlainRealText writes for a whole token, or "" when it leaves the token
+// to the conversion.
+std::string PlainText(const std::string& token, char separator = '.') {
+    char text[PlainRealTextRoom];
+    char* end = text;
+    const std::size_t taken = PlainRealText(token, separator, end);
+    if (taken == 0) return "";
+    EXPECT_EQ(taken, token.size()) << token;
+    return {text, end};
+}
+
+// RealText of the token's value: the way every token took before.
+std::string ConvertedText(const std::string& token, const TRegionalSettings& settings = Point) {
+    double value = 0;
+    EXPECT_EQ(ParseRealToken(token, value), TTokenResult::Ok) << token;
+    return RealText(value, settings);
+}
+
+} // namespace
+
+// Plain decimals of up to 15 significant digits are written from their own
+// digits; the text must be the one that RealText gives for their value.
+TEST(PlainRealText, WritesWhatRealTextWritesForTheValue) {
+    const struct {
+        const char* Token;
+        const char* Text;
+    } cases[] = {
+        {"30.437062", "30.437062"},
+        {"-277.053562", "-277.053562"},
+        {"+12", "12"},
+        {"007.50", "7.5"},
+        {"5.", "5"},
+        {".5", "0.5"},
+        {"-.5", "-0.5"},
+        {"1200.000", "1200"},
+        {"0", "0"},
+        {"-0", "0"},
+        {"-0.000", "0"},
+        {"000.", "0"},
+        {"0.0001", "0.0001"},
+        {"0.00012345", "0.00012345"},
+        {"-0.000999999999999999", "-0.000999999999999999"},
+        {"123456789012345", "123456789012345"},
+        {"12345678901234.5", "12345678901234.5"},
+        {"0.123456789012345", "0.123456789012345"},
+        {"99999999999999.9", "99999999999999.9"},
+        {"300.00000000000000000000000000000000000000", "300"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainText(c.Token), c.Text) << c.Token;
+        EXPECT_EQ(ConvertedText(c.Token), c.Text) << c.Token;
+    }
+    EXPECT_EQ(PlainText("-28.5316", ','), "-28,5316");
+    EXPECT_EQ(PlainText("5.", ','), "5") << "no separator without decimals";
+}
+
+// Tokens with more digits, or whose value takes the scientific form, and
+// whatever is not a plain decimal, are left to the conversion.
+TEST(PlainRealText, LeavesTheRestToTheConversion) {
+    for (const char* token :
+         {"1234567890123456", "1000000000000000", "0.00001", "0.000015", "0.0000999"}) {
+        EXPECT_EQ(PlainText(token), "") << token;
+        EXPECT_NE(ConvertedText(token).find('E'), std::string::npos) << token;
+    }
+    for (const char* token : {"0.1234567890123456", "123456789012345.6", "1.23456789012345678"})
+        EXPECT_EQ(PlainText(token), "") << token << " has more than 15 digits";
+    for (const char* token : {"", "+", "-", ".", "-.", "1e3", "1,5", "1.5.2", "$10"}) {
+        char text[PlainRealTextRoom];
+        char* end = text;
+        const std::size_t taken = PlainRealText(token, '.', end);
+        EXPECT_LT(taken, std::strlen(token) + (*token == 0)) << token << " is no whole plain token";
+    }
+}
+
+// The plain decimals that files hold, of every length and sign, with leading
+// and trailing zeros: the fast way and the conversion agree on each.
+TEST(PlainRealText, AgreesWithTheConversionOnManyDecimals) {
+    std::mt19937_64 random(30437062);
+    for (int i = 0; i < 50000; ++i) {
+        std::string token = random() % 2 ? "-" : "";
+        token += std::string(random() % 4 == 0 ? random() % 3 : 0, '0');
+        const int digits = 1 + static_cast<int>(random() % 18);
+        const int point = static_cast<int>(random() % (digits + 2)); // past the end: none
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) token += '.';
+            token += static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10));
+        }
+        if (point == digits) token += '.';
+        const std::string plain = PlainText(token, ',');
+        if (!plain.empty()) EXPECT_EQ(plain, ConvertedText(token, Comma)) << token;
+    }
+}
+
 TEST(TextToInteger, ConvertsWindowTexts) {
     EXPECT_EQ(TextToInteger(" 12"), 12);
     EXPECT_EQ(TextToInteger("$14"), 20);

@@ -1,4 +1,5 @@
 #include "textfiles/failures.h"
+#include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 
 #include "support/programs.h"
@@ -142,6 +143,41 @@ TEST(TextFileReading, BadTokensFailWithTheirCodes) {
     }
     Reader r("1E400");
     EXPECT_THROW(r.File.ReadReal(), TOverflowError);
+}
+
+// ReadRealText reads as ReadReal does and writes what RealText writes,
+// whether the token is written from its digits or converted: across buffer
+// fills, at the token's length limit, at a Ctrl-Z and on failures.
+TEST(TextFileReading, RealTextIsTheTextOfTheRealRead) {
+    std::string bytes = "30.437062 -106.738775\r\n+007.50\t1e3 0.00001 1.5E-5\r\n";
+    bytes += "0." + std::string(61, '0') + "125 " + std::string(70, '9') + "\n";
+    for (int i = 0; i < 9000; ++i) // across many fills of the buffer
+        bytes += std::to_string(i) + "." + std::to_string(i % 97) + (i % 3 ? " " : "\r\n");
+    bytes += "-0.000\x1A"
+             "5";
+    Reader expected(bytes), actual(bytes);
+    const TRegionalSettings comma{',', '/', "m/d/yy"};
+    int numbers = 0;
+    while (!expected.File.AtEndOfFile()) {
+        const std::string want = RealText(expected.File.ReadReal(), comma);
+        char text[PlainRealTextRoom];
+        const std::string got(text, actual.File.ReadRealText(text, comma));
+        ASSERT_EQ(got, want) << "number " << numbers;
+        ASSERT_EQ(actual.File.ReadPosition(), expected.File.ReadPosition()) << "number " << numbers;
+        ++numbers;
+    }
+    EXPECT_TRUE(actual.File.AtEndOfFile());
+    EXPECT_EQ(numbers, 9011);
+
+    for (const char* bad : {"1,5", "1.5.2", "-"}) {
+        Reader r(bad);
+        char text[PlainRealTextRoom];
+        EXPECT_EQ(IOErrorCode([&] { r.File.ReadRealText(text, comma); }), io_code::InvalidNumber)
+            << bad;
+    }
+    Reader overflow("1E400");
+    char text[PlainRealTextRoom];
+    EXPECT_THROW(overflow.File.ReadRealText(text, comma), TOverflowError);
 }
 
 TEST(TextFileReading, LinesEndAtLineFeedOrCarriageReturnLineFeed) {
