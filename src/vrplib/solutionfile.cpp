@@ -2,6 +2,7 @@
 
 #include "platform/file.h"
 #include "textfiles/numbertext.h"
+#include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/vrpnumbers.h"
 
@@ -136,27 +137,6 @@ private:
 
     int32_t CustomerCount_;
     TCvrpSolution Solution_;
-};
-
-// Removes the file being written unless it was put in place.
-class TPendingFile {
-public:
-    explicit TPendingFile(std::string path) : Path_(std::move(path)) {}
-    ~TPendingFile() {
-        if (!Placed_) platform::RemoveFile(Path_); // it may never have been made
-    }
-    TPendingFile(const TPendingFile&) = delete;
-    TPendingFile& operator=(const TPendingFile&) = delete;
-
-    const std::string& Path() const { return Path_; }
-    void PutInPlace(const std::string& target) {
-        if (const int32_t code = platform::PutFileInPlace(Path_, target)) throw TIOError(code);
-        Placed_ = true;
-    }
-
-private:
-    std::string Path_;
-    bool Placed_ = false;
 };
 
 } // namespace
