@@ -15,14 +15,20 @@ bool StartDetached(const std::string& program, const std::string& parameter,
 
 // How a program run to its end went.
 struct TProgramRun {
-    bool Started = false;   // false: it could not be started; Failure says why
-    int ExitStatus = 0;     // its exit status, when it was started
-    std::string Failure;    // the system's reason when it could not be started
+    bool Started = false; // false: it could not be started; Failure says why
+    int ExitStatus = 0;   // its exit status, when it was started
+    std::string Failure;  // the system's reason when it could not be started
 };
 
 // Runs `program` with one parameter in `workingFolder`, without a shell, and
 // waits until it has ended.
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
                        const std::string& workingFolder);
+
+#ifndef _WIN32
+// The program `name` as the shell would find it on PATH; empty when it is
+// not there.
+std::string FindProgramOnPath(const std::string& name);
+#endif
 
 } // namespace geninst
