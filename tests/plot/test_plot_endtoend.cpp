@@ -134,12 +134,14 @@ TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
     TProgramFolder folder;
     const TProgramResult instance = folder.Cli({"instance", "H1"});
     ASSERT_EQ(instance.Exit, 0) << instance.Err;
+    EXPECT_EQ(instance.Err, "") << "gnuplot's title echo is not shown";
     EXPECT_EQ(instance.Out, folder.PathOf("tmp/courbe.emf\n") + folder.PathOf("tmp/courbe.png\n") +
                                 folder.PathOf("tmp/courbe.gif\n"));
     ExpectPicturesDrawn(folder, "courbe", 2 * 201); // 201 points
 
     const TProgramResult solution = folder.Cli({"solution", "--a", "20", "--b", "10"});
     ASSERT_EQ(solution.Exit, 0) << solution.Err;
+    EXPECT_EQ(solution.Err, "");
     ExpectPicturesDrawn(folder, "Solution", 109); // 110 points in a row
     // The lines between the points cover far more than the points alone.
     EXPECT_GT(DrawnPixels(folder.PathOf("tmp/Solution.png")),
@@ -286,7 +288,9 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
                                   "quote or a control character, which the plot script cannot "
                                   "take: move or rename the folder\n"
                                   "Caractère interdit dans le chemin du dossier tmp.\n");
-        EXPECT_TRUE(fs::is_empty(folder + "tmp"));
+        // Only the plot commands' lock, which is taken first.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder + "tmp"), {}), 1);
+        EXPECT_TRUE(fs::exists(folder + "tmp/plot.lock"));
     }
     EXPECT_FALSE(fs::exists(folder + "pwned"));
     // The point set is checked before the folder.
@@ -296,4 +300,32 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
     EXPECT_EQ(result.Exit, 1);
     EXPECT_TRUE(result.Err.ends_with("\nInstance hors limites : A=30 B=20 (au plus 500 points)\n"))
         << result.Err;
+}
+
+TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirLine) {
+    TProgramFolder folder;
+    const TProgramResult verbose = folder.Cli({"instance", "H1", "--verbose"});
+    EXPECT_EQ(verbose.Exit, 0);
+    EXPECT_NE(verbose.Err.find("title is \"Une instance avec A=20 B=10\""), std::string::npos)
+        << verbose.Err;
+    // An empty solution: gnuplot warns for each plot of it, on the script's line.
+    folder.WriteFile("Solution/Solution.txt", "");
+    const std::string warning =
+        "genere.plt line %: warning: Skipping data file with no valid points";
+    std::string expected;
+    for (const char* line : {"19", "22", "28"})
+        expected += std::string(warning).replace(warning.find('%'), 1, line) + "\n";
+    const TProgramResult quiet = folder.Cli({"solution", "H1"});
+    EXPECT_EQ(quiet.Exit, 0);
+    EXPECT_EQ(quiet.Err, expected);
+}
+
+TEST(PlotEndToEnd, ADisplayWithoutServerIsSaidAndThePicturesAreWritten) {
+    // ctest's timeout bounds the test: before, gnuplot waited for the display.
+    TProgramFolder folder;
+    const TProgramResult result = folder.Cli({"instance", "H2"}, {"DISPLAY=:7171"});
+    EXPECT_EQ(result.Exit, 0);
+    EXPECT_EQ(result.Err, "wgnuplot: the screen named by DISPLAY (':7171') cannot be reached; the "
+                          "pictures are written without the screen plot\n");
+    ExpectPicturesDrawn(folder, "courbe", 2 * 241);
 }
