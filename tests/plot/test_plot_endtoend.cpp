@@ -9,6 +9,7 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 using namespace geninst;
 using geninst::testing::LastLines;
@@ -328,4 +329,94 @@ TEST(PlotEndToEnd, ADisplayWithoutServerIsSaidAndThePicturesAreWritten) {
     EXPECT_EQ(result.Err, "wgnuplot: the screen named by DISPLAY (':7171') cannot be reached; the "
                           "pictures are written without the screen plot\n");
     ExpectPicturesDrawn(folder, "courbe", 2 * 241);
+}
+
+namespace {
+
+// The three pictures that `--output PREFIX` names, read in the order printed.
+std::string PicturesAt(const std::string& prefix) {
+    std::string pictures;
+    for (const char* extension : {".emf", ".png", ".gif"})
+        pictures += geninst::testing::ReadWholeFile(prefix + extension);
+    return pictures;
+}
+
+} // namespace
+
+TEST(PlotEndToEnd, CommandsStartedTogetherEachGetTheirOwnPictures) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"instance", "H1"}, {"instance", "H2"},
+        {"instance", "H3"}, {"instance", "H4"},
+        {"instance", "H5"}, {"solution", "H1"},
+        {"solution", "H3"}, {"solution", "--a", "7", "--b", "3"},
+    };
+    // Each alone, in a folder of its own.
+    std::vector<std::string> alone;
+    for (const auto& command : commands) {
+        TProgramFolder folder;
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--output", folder.PathOf("alone")});
+        ASSERT_EQ(folder.Cli(arguments).Exit, 0);
+        alone.push_back(PicturesAt(folder.PathOf("alone")));
+    }
+    // All at once in one folder.
+    TProgramFolder folder;
+    std::vector<TProgramResult> results(commands.size());
+    std::vector<std::thread> running;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        running.emplace_back([&, i] {
+            std::vector<std::string> arguments = commands[i];
+            arguments.insert(arguments.end(),
+                             {"--output", folder.PathOf("pictures/" + std::to_string(i))});
+            results[i] = folder.Cli(arguments);
+        });
+    for (std::thread& command : running)
+        command.join();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string prefix = folder.PathOf("pictures/" + std::to_string(i));
+        EXPECT_EQ(results[i].Exit, 0) << results[i].Err;
+        EXPECT_EQ(results[i].Err, "");
+        EXPECT_EQ(results[i].Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
+        EXPECT_TRUE(PicturesAt(prefix) == alone[i]) << ::testing::PrintToString(commands[i]);
+    }
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[5], alone[6]);
+}
+
+TEST(PlotEndToEnd, OutputTakenFromTheWorkingFolderAndItsWrongUses) {
+    TProgramFolder folder;
+    geninst::testing::TTempFolder working;
+    const auto cli = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {GENINST_CLI, "--folder", folder.ProgramFolder()});
+        return RunProgram(arguments, working.Path(), {"DISPLAY"});
+    };
+    const TProgramResult made = cli({"solution", "H2", "--output", "figures/h2 solution"});
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+    const std::string prefix = working.Path() + "figures/h2 solution";
+    EXPECT_EQ(made.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
+    EXPECT_EQ(PicturesAt(prefix), folder.ReadFile("tmp/Solution.emf") +
+                                      folder.ReadFile("tmp/Solution.png") +
+                                      folder.ReadFile("tmp/Solution.gif"));
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err; // its first line
+    } wrong[] = {
+        {{"instance", "H1", "--output", "x", "--no-wait"},
+         "geninst-cli: --no-wait excludes --output"},
+        {{"solution", "H1", "--no-wait", "--output", "x"},
+         "geninst-cli: --no-wait excludes --output"},
+        {{"instance", "H1", "--output", "figures/"},
+         "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
+         "not the folder 'figures/'"},
+        {{"instance", "H1", "--output", ""},
+         "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
+         "not the folder ''"},
+        {{"instance", "H1", "--output", "a", "--output", "b"}, "geninst-cli: "},
+    };
+    for (const auto& c : wrong) {
+        const TProgramResult result = cli(c.Arguments);
+        EXPECT_EQ(result.Exit, 2) << result.Err;
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n')).substr(0, c.Err.size()), c.Err);
+        EXPECT_EQ(result.Out, "");
+    }
 }
