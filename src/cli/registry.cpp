@@ -2,6 +2,7 @@
 #include "cli/check.h"
 #include "cli/command.h"
 #include "cli/export.h"
+#include "cli/figure.h"
 #include "cli/generate.h"
 #include "cli/instance.h"
 #include "cli/presets.h"
@@ -23,6 +24,10 @@ const std::vector<TCommandEntry>& Commands() {
          "plot " + ShownPath("DIR/Solution/Solution.txt") +
              ", titled with A and B (with --sol, written first from a CVRPLIB solution)",
          NewSolutionCommand},
+        {"figure",
+         "draw the instance, or a CVRPLIB solution over it, as a figure for papers (PDF, SVG, "
+         "PNG)",
+         NewFigureCommand},
         {"check", "check a CVRPLIB solution: routes, loads, distances, cost", NewCheckCommand},
         {"presets", "list the five presets", NewPresetsCommand},
     };
