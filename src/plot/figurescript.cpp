@@ -112,7 +112,7 @@ std::string PlotCommand(const TFigure& figure) {
     std::string plot = "plot ";
     if (routes)
         plot += "for [i=1:" + std::to_string(figure.Routes.size()) +
-                "] $Routes index (i-1) using 1:2 with lines lw 1.6 lc rgb word('" + palette +
+                "] $Routes index (i-1) using 1:2 with lines lw 2.2 lc rgb word('" + palette +
                 "', (i-1)%" + std::to_string(RoutePalette.size()) + "+1) dt 1+(i-1)/" +
                 std::to_string(RoutePalette.size()) + "%5 notitle, \\\n     ";
     plot += "$Q10 using 1:2 with points pt 6 ps " + std::string(routes ? "1.1" : "1.6") +
