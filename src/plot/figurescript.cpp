@@ -103,24 +103,43 @@ std::string Layout(const TFigure& figure) {
 
 std::string PlotCommand(const TFigure& figure) {
     const bool routes = !figure.Routes.empty();
-    // Over routes the marks are dark, so that the routes keep the colours.
-    const std::string q10 = routes ? "#202020" : "#1f77b4";
-    const std::string q30 = routes ? "#202020" : "#d62728";
-    std::string palette;
-    for (const char* colour : RoutePalette)
-        palette += (palette.empty() ? "" : " ") + std::string(colour);
     std::string plot = "plot ";
-    if (routes)
-        plot += "for [i=1:" + std::to_string(figure.Routes.size()) +
-                "] $Routes index (i-1) using 1:2 with lines lw 2.2 lc rgb word('" + palette +
-                "', (i-1)%" + std::to_string(RoutePalette.size()) + "+1) dt 1+(i-1)/" +
-                std::to_string(RoutePalette.size()) + "%5 notitle, \\\n     ";
-    plot += "$Q10 using 1:2 with points pt 6 ps " + std::string(routes ? "1.1" : "1.6") +
-            " lw 1.2 lc rgb '" + q10 + "' title 'quantity 10', \\\n     ";
-    plot += "$Q30 using 1:2 with points pt 9 ps " + std::string(routes ? "1.2" : "1.8") +
-            " lc rgb '" + q30 + "' title 'quantity 30', \\\n     ";
-    plot += "$Depot using 1:2 with points pt 5 ps 2.6 lc rgb '#000000' title 'depot'\n";
-    return plot;
+    if (routes) {
+        std::string palette;
+        for (const char* colour : RoutePalette) {
+            if (!palette.empty()) palette += ' ';
+            palette += colour;
+        }
+        const std::string colours = std::to_string(RoutePalette.size());
+        plot += "for [i=1:";
+        plot += std::to_string(figure.Routes.size());
+        plot += "] $Routes index (i-1) using 1:2 with lines lw 2.2 lc rgb word('";
+        plot += palette;
+        plot += "', (i-1)%" + colours + "+1) dt 1+(i-1)/" + colours + "%5 notitle, \\\n     ";
+    }
+    // Over routes the marks are smaller and dark, so that the routes keep
+    // the colours.
+    const struct {
+        const char *Data, *Style, *Colour, *Title;
+    } marks[] = {
+        {"$Q10", routes ? "pt 6 ps 1.1 lw 1.2" : "pt 6 ps 1.6 lw 1.2",
+         routes ? "#202020" : "#1f77b4", "quantity 10"},
+        {"$Q30", routes ? "pt 9 ps 1.2" : "pt 9 ps 1.8", routes ? "#202020" : "#d62728",
+         "quantity 30"},
+        {"$Depot", "pt 5 ps 2.6", "#000000", "depot"},
+    };
+    for (const auto& mark : marks) {
+        if (mark.Data != marks[0].Data) plot += ", \\\n     ";
+        plot += mark.Data;
+        plot += " using 1:2 with points ";
+        plot += mark.Style;
+        plot += " lc rgb '";
+        plot += mark.Colour;
+        plot += "' title '";
+        plot += mark.Title;
+        plot += "'";
+    }
+    return plot + "\n";
 }
 
 } // namespace
