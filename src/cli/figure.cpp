@@ -104,19 +104,23 @@ public:
                    .add_option("--sol", SolPath_,
                                "draw the routes of this CVRPLIB solution, each in a colour "
                                "of its own, with their number and total cost (nint)")
-                   ->type_name("FILE");
+                   ->type_name("FILE")
+                   ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
         command
             .add_option("--format", Formats_,
                         "the files to write: pdf, svg and png, separated by commas (default "
                         "pdf,png)")
-            ->type_name("LIST");
+            ->type_name("LIST")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
         Output_.Define(command, "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; "
                                 "default DIR/tmp/figure)");
         command.add_option("--title", Title_, "the title (default: the preset, A and B)")
-            ->type_name("TEXT");
+            ->type_name("TEXT")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
         command
             .add_option("--size", Size_, "the PNG's width and height in pixels (default 1600,1600)")
-            ->type_name("W,H");
+            ->type_name("W,H")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
     }
 
     int Run(TCommandLineHost& host) override;

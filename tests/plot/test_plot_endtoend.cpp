@@ -681,6 +681,8 @@ TEST(Figure, WrongUsage) {
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '100,100x'"},
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
+        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format: "},
+        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size: "},
         {{"--output", "figures/"},
          "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
          "not the folder 'figures/'"},
@@ -690,7 +692,7 @@ TEST(Figure, WrongUsage) {
         arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
         const TProgramResult result = folder.Cli(arguments);
         EXPECT_EQ(result.Exit, 2) << c.Err;
-        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n')), c.Err);
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n')).substr(0, c.Err.size()), c.Err);
     }
     EXPECT_FALSE(folder.Exists("tmp/figure.gp"));
 }
