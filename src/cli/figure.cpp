@@ -96,6 +96,25 @@ std::string GnuplotProblem(const std::string& gnuplot, const std::string& script
     return {};
 }
 
+// The command's host, without the message "error" that the point set
+// shows for a coordinate beyond +-300: the figure's frame follows the
+// outermost circle, so those points are drawn like the others.
+class TFigureHost : public THost {
+public:
+    explicit TFigureHost(THost& host) : Host_(host) {}
+    std::string ProgramFolder() const override { return Host_.ProgramFolder(); }
+    TLocalDateTime Now() const override { return Host_.Now(); }
+    const TRegionalSettings& RegionalSettings() const override { return Host_.RegionalSettings(); }
+    void ShowMessage(const std::string&) override {}
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override {
+        return Host_.StartProgram(program, parameter, workingFolder);
+    }
+
+private:
+    THost& Host_;
+};
+
 class TFigureCommand : public TCommand {
 public:
     void Define(CLI::App& command) override {
@@ -171,7 +190,8 @@ int TFigureCommand::Run(TCommandLineHost& host) {
 
     const TPlotLock lock = LockPlots(host);
     TPointTable table;
-    GenerateInstancePoints(host, table, choice.A, choice.B);
+    TFigureHost withoutRangeMessages(host);
+    GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);
     TFigure figure = Figure(choice, table);
     figure.PngWidth = width;
     figure.PngHeight = height;

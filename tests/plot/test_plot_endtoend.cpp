@@ -550,6 +550,15 @@ TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
                   200u)
             << "the customers marked";
     }
+    // Beyond the tenth circle the frame follows the outermost one: every
+    // point is drawn, and none is an "error".
+    const TProgramResult wide = folder.Cli({"figure", "--a", "20", "--b", "12", "--format", "svg"});
+    EXPECT_EQ(wide.Exit, 0);
+    EXPECT_EQ(wide.Err, "");
+    const std::vector<TSvgPlot> widePlots = SvgPlots(folder.ReadFile("tmp/figure.svg"));
+    EXPECT_EQ(PlotTitled(widePlots, "quantity 10")->Marks.size() +
+                  PlotTitled(widePlots, "quantity 30")->Marks.size(),
+              240u);
     // The cost is the routes' length in nint, whatever the cost line says.
     folder.WriteFile("one.sol", "Route #1: 1\n");
     ASSERT_EQ(
