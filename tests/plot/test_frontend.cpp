@@ -141,11 +141,35 @@ TEST(ScriptTranslation, CommandsOneByOne) {
          "plot 'Data.dat' title \"data.dat\", \"Data.dat\" using 1:(f($2, 3)) w l\n"},
         {"", "plot [0:1] [\"a\":\"b\"] \"x.dat\"\n", "plot [0:1] [\"a\":\"b\"] \"x.dat\"\n"},
         {"", "set output \"data.dat\"\n", "set output \"data.dat\"\n"},
+        // Several screen terminals: gnuplot takes the first it has, or none.
+        {"qt x11", "set term windows\n",
+         "if (strstrt(\" \".GPVAL_TERMINALS.\" \", \" qt \")) { set terminal qt } else { if "
+         "(strstrt(\" \".GPVAL_TERMINALS.\" \", \" x11 \")) { set terminal x11 } else { set "
+         "terminal unknown } }\n"},
         // A last line without a line end is a command too.
         {"", "show title", "show title"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TranslateScript(c.Script, {c.Screen, DataDatOnly}), c.Translated) << c.Script;
+}
+
+TEST(ScriptTranslation, EachCommandKnowsTheScriptLineWhereItBegins) {
+    TTestHost host;
+    TTranslationContext context{"", DataDatOnly};
+    context.RegionalDecimalSign = true;
+    const std::vector<TTranslatedCommand> commands =
+        TranslateCommands(Script(TPlotVariant::Instance, host), context);
+    // The decimal sign's line, then the 29 lines, of which 23 to 26 are one command.
+    ASSERT_EQ(commands.size(), 27u);
+    EXPECT_EQ(commands[0].Line, 0);
+    EXPECT_EQ(commands[0].Text, "set decimalsign locale\n");
+    for (int line = 1; line <= 22; ++line)
+        EXPECT_EQ(commands[static_cast<std::size_t>(line)].Line, line);
+    EXPECT_EQ(commands[23].Line, 23);
+    EXPECT_TRUE(commands[23].Text.starts_with("set terminal gif small size 640,480 background"));
+    EXPECT_EQ(commands[24].Line, 27);
+    EXPECT_EQ(commands[26].Line, 29);
+    EXPECT_EQ(commands[26].Text, "# pause -1 \"Press OK when ready\"\n");
 }
 
 TEST(ScriptTranslation, DataFileResolvedIgnoringCaseOnlyWhenMissingAsWritten) {
