@@ -618,3 +618,28 @@ TEST(FrontEnd, GnuplotItselfChoosesTheFirstScreenTerminalItHas) {
         EXPECT_NE(run.Err.find(c.Chosen), std::string::npos) << c.Terminals << ": " << run.Err;
     }
 }
+
+TEST(FrontEnd, TheMarksOfTheScriptLinesChangeNoPicture) {
+    if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is missing";
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", "0 0\r\n120.75 -80.5\r\n-33.3 250.9\r\n0 0\r\n");
+    ShowSolution(host, 20, 10);
+    const std::string script = host.ReadFile("tmp/genere.plt");
+    const TTranslationContext context{"", DataDatOnly};
+    std::map<std::string, std::string> pictures;
+    for (const std::string& input :
+         {TranslateScript(script, context), MarkedInput(TranslateCommands(script, context))}) {
+        host.WriteFile("tmp/input", input);
+        const auto run = RunProgram({"/bin/sh", "-c", "/usr/bin/gnuplot < input"},
+                                    host.PathOf("tmp"), {"DISPLAY"});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        for (const char* format : {".png", ".gif", ".emf"}) {
+            const std::string bytes = host.ReadFile(std::string("tmp/Solution") + format);
+            EXPECT_GT(bytes.size(), 1000u) << format;
+            if (pictures.count(format) == 0)
+                pictures[format] = bytes;
+            else
+                EXPECT_TRUE(pictures[format] == bytes) << format;
+        }
+    }
+}
