@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 
 namespace geninst::cli {
 
@@ -49,6 +50,15 @@ std::string Ended(const std::string& program, const std::string& workingFolder, 
 }
 
 } // namespace
+
+void TCommandLineHost::ShowGnuplotInformation(bool show) {
+    if (!show) return; // a GENINST_VERBOSE of the user's own stays in force
+#ifdef _WIN32
+    _putenv_s("GENINST_VERBOSE", "1");
+#else
+    setenv("GENINST_VERBOSE", "1", 1);
+#endif
+}
 
 void TCommandLineHost::ShowMessage(const std::string& text) {
     std::fprintf(stderr, "%s\n", text.c_str());

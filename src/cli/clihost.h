@@ -20,6 +20,9 @@ public:
 
     // false: programs are started detached, as the window starts them.
     void WaitForPrograms(bool wait) { Wait_ = wait; }
+    // Whether the front end shows gnuplot's informational lines, through
+    // the environment that the programs started inherit.
+    void ShowGnuplotInformation(bool show);
     // What went wrong with the program last started, said for the user:
     // what happened and what to do. Empty when it went well.
     const std::string& StartProblem() const { return StartProblem_; }

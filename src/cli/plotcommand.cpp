@@ -22,21 +22,41 @@ constexpr const char* NoWaitHelp =
 
 void TPlotCommand::Define(CLI::App& command) {
     Instance_.Define(command, false);
-    command.add_flag("--no-wait", NoWait_, NoWaitHelp)
-        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    CLI::Option* noWait = command.add_flag("--no-wait", NoWait_, NoWaitHelp)
+                              ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    Output_
+        .Define(command, "copy the pictures to PREFIX.emf, PREFIX.png and PREFIX.gif (folders "
+                         "made as needed) and print those paths; waits for gnuplot")
+        ->excludes(noWait);
+    DefineVerbose(command, Verbose_);
 }
 
 int TPlotCommand::Run(TCommandLineHost& host) {
     const TInstanceChoice choice = Instance_.Choice();
+    const std::string prefix = Output_.Given() ? Output_.Prefix() : "";
     if (NoWait_) host.WaitForPrograms(false);
+    if (Output_.Given()) host.WaitForPrograms(true); // the copies need the pictures whole
+    host.ShowGnuplotInformation(Verbose_);
+    const TPlotLock lock = LockPlots(host);
     Show(host, choice.A, choice.B);
     // "Data.dat" and "genere.plt" are complete and stay.
     if (!host.StartProblem().empty()) {
         SayProblem(host.StartProblem());
         return Failed;
     }
-    for (const char* extension : {"emf", "png", "gif"})
-        PrintPath(host.ProgramFolder() + "tmp" + PathSeparator + PictureName() + "." + extension);
+    std::vector<std::string> pictures;
+    for (const char* extension : {".emf", ".png", ".gif"}) {
+        const std::string picture =
+            host.ProgramFolder() + "tmp" + PathSeparator + PictureName() + extension;
+        if (prefix.empty()) {
+            pictures.push_back(picture);
+        } else {
+            CopyPicture(picture, prefix + extension);
+            pictures.push_back(prefix + extension);
+        }
+    }
+    for (const std::string& picture : pictures)
+        PrintPath(picture);
     return Done;
 }
 

@@ -4,6 +4,7 @@
 
 #include "cli/command.h"
 #include "cli/instancechoice.h"
+#include "cli/plotoutput.h"
 
 namespace geninst::cli {
 
@@ -22,6 +23,8 @@ protected:
 
 private:
     bool NoWait_ = false;
+    bool Verbose_ = false;
+    TOutputOption Output_;
 };
 
 } // namespace geninst::cli

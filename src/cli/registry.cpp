@@ -2,6 +2,7 @@
 #include "cli/check.h"
 #include "cli/command.h"
 #include "cli/export.h"
+#include "cli/figure.h"
 #include "cli/generate.h"
 #include "cli/init.h"
 #include "cli/instance.h"
@@ -21,11 +22,18 @@ const std::vector<TCommandEntry>& Commands() {
          "PRESET | --a A --b B [--preset N] --capacity Q [--vehicles K] [--output FILE]"},
         {"instance",
          "plot the instance's points (gnuplot, pictures in " + ShownPath("DIR/tmp/") + ")",
-         NewInstanceCommand, "[--no-wait] PRESET | --a A --b B"},
+         NewInstanceCommand, "[--no-wait | --output PREFIX] [--verbose] PRESET | --a A --b B"},
         {"solution",
          "plot " + ShownPath("DIR/Solution/Solution.txt") +
              ", titled with A and B (with --sol, written first from a solver's solution)",
-         NewSolutionCommand, "[--no-wait] PRESET | --a A --b B [--sol FILE]"},
+         NewSolutionCommand,
+         "[--no-wait | --output PREFIX] [--verbose] PRESET | --a A --b B [--sol FILE]"},
+        {"figure",
+         "draw the instance, or a solver's solution over it, as a figure for papers (PDF, SVG, "
+         "PNG)",
+         NewFigureCommand,
+         "PRESET | --a A --b B [--sol FILE] [--format pdf,svg,png] [--size W,H] "
+         "[--output PREFIX] [--title TEXT]"},
         {"check",
          "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, "
          "distances, cost",

@@ -4,9 +4,15 @@
 // platform's gnuplot lacks what the script asks for; the file on disk is
 // never changed.
 //
+// gnuplot's informational lines are left out unless --verbose or
+// GENINST_VERBOSE=1 asks for them; its warnings and errors are passed on,
+// each with the line of the script it comes from.
+//
 // Exit status: gnuplot's own, 1 when the script cannot be read, 2 wrong
 // usage, 127 when gnuplot cannot be found or started.
 
+#include "frontend/gnuplotmessages.h"
+#include "frontend/screen.h"
 #include "frontend/scripttranslation.h"
 #include "platform/posix_host.h"
 #include "platform/programstart.h"
@@ -30,23 +36,6 @@ namespace {
 
 constexpr int GnuplotMissing = 127;
 
-std::string FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t begin = 0; begin <= folders.size();) {
-        std::size_t end = folders.find(':', begin);
-        if (end == std::string::npos) end = folders.size();
-        std::string folder = folders.substr(begin, end - begin);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        begin = end + 1;
-    }
-    return {};
-}
-
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t written = write(fd, bytes.data(), bytes.size());
@@ -56,17 +45,18 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// Runs gnuplot with `input` on its standard input; its standard output goes
-// to `output` when one is given. Returns its exit status.
+// Runs gnuplot with `input` on its standard input and its standard error
+// into `errors`, a file: gnuplot's screen window, which outlives it, holds
+// that open, so a pipe would not end with gnuplot. Returns its exit status.
 int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& options,
-               std::string_view input, std::string* output = nullptr) {
+               std::string_view input, int errors) {
     std::vector<char*> arguments{const_cast<char*>(gnuplot.c_str())};
     for (const std::string& option : options)
         arguments.push_back(const_cast<char*>(option.c_str()));
     arguments.push_back(nullptr);
 
-    int in[2], out[2] = {-1, -1};
-    const pid_t child = pipe(in) != 0 || (output && pipe(out) != 0) ? -1 : fork();
+    int in[2];
+    const pid_t child = pipe(in) != 0 ? -1 : fork();
     if (child < 0) {
         std::fprintf(stderr, "wgnuplot: cannot start gnuplot: %s\n", std::strerror(errno));
         return GnuplotMissing;
@@ -74,8 +64,8 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
     if (child == 0) {
         std::signal(SIGPIPE, SIG_DFL); // ignored by the front end; exec would pass that on
         dup2(in[0], STDIN_FILENO);
-        if (output) dup2(out[1], STDOUT_FILENO);
-        for (int fd : {in[0], in[1], out[0], out[1]})
+        dup2(errors, STDERR_FILENO);
+        for (int fd : {in[0], in[1], errors})
             if (fd > STDERR_FILENO) close(fd);
         execv(gnuplot.c_str(), arguments.data());
         const char message[] = "wgnuplot: gnuplot could not be started\n";
@@ -86,82 +76,105 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
     close(in[0]);
     WriteAll(in[1], input);
     close(in[1]);
-    if (output) {
-        close(out[1]);
-        std::array<char, 4096> buffer;
-        for (ssize_t got; (got = read(out[0], buffer.data(), buffer.size())) != 0;) {
-            if (got < 0 && errno == EINTR) continue;
-            if (got < 0) break;
-            output->append(buffer.data(), static_cast<std::size_t>(got));
-        }
-        close(out[0]);
-    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0)
         if (errno != EINTR) return GnuplotMissing;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-bool IsSet(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value && *value;
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
 }
 
-// The screen terminal of the installed gnuplot, when there is a display: an
-// X display takes any of them, Wayland alone only gnuplot's qt window.
-std::string ScreenTerminal(const std::string& gnuplot) {
-    const bool x11 = IsSet("DISPLAY");
-    if (!x11 && !IsSet("WAYLAND_DISPLAY")) return {};
-    std::string terminals;
-    RunGnuplot(gnuplot, {}, "set print '-'\nprint GPVAL_TERMINALS\n", &terminals);
-    terminals = " " + terminals;
-    const std::vector<std::string> usable =
-        x11 ? std::vector<std::string>{"qt", "wxt", "x11"} : std::vector<std::string>{"qt"};
-    for (const std::string& terminal : usable)
-        if (terminals.find(" " + terminal + " ") != std::string::npos) return terminal;
-    return {};
+// The screen terminals that may take the place of "windows", best first: an
+// X display takes any of them, Wayland alone only gnuplot's qt window; none
+// when no screen can be reached. gnuplot is then kept from looking for one.
+std::string ScreenTerminals() {
+    const std::string x11 = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
+    if (!x11.empty() && XDisplayReachable(x11, std::chrono::seconds(1))) return "qt wxt x11";
+    if (!wayland.empty() && WaylandReachable(wayland, Variable("XDG_RUNTIME_DIR"))) {
+        // Qt would look for the X display; its window goes to Wayland,
+        // unless the user chose otherwise.
+        setenv("QT_QPA_PLATFORM", "wayland", 0);
+        return "qt";
+    }
+    if (x11.empty() && wayland.empty()) return "";
+    std::string named;
+    for (const auto& [variable, value] : {std::pair{"DISPLAY", x11}, {"WAYLAND_DISPLAY", wayland}})
+        if (!value.empty())
+            named += std::string(named.empty() ? "" : " and ") + variable + " ('" + value + "')";
+    std::fprintf(stderr,
+                 "wgnuplot: the screen named by %s cannot be reached; the pictures are written "
+                 "without the screen plot\n",
+                 named.c_str());
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    return "";
+}
+
+// Passes on what gnuplot wrote into `errors` as the user is to see it.
+void ShowMessages(std::FILE* errors, const std::vector<TTranslatedCommand>& commands,
+                  const std::string& scriptName, bool verbose) {
+    std::string written;
+    std::rewind(errors);
+    std::array<char, 4096> buffer;
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), errors)) > 0;)
+        written.append(buffer.data(), got);
+    std::fputs(ShownMessages(written, commands, scriptName, verbose).c_str(), stderr);
 }
 
 int Run(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("Usage: wgnuplot SCRIPT\n"
-                   "Runs a plot script of Geninst on the installed gnuplot.\n",
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool verbose =
+        (!arguments.empty() && arguments[0] == "--verbose") ||
+        (!Variable("GENINST_VERBOSE").empty() && Variable("GENINST_VERBOSE") != "0");
+    if (arguments.size() != (arguments.empty() || arguments[0] != "--verbose" ? 1u : 2u)) {
+        std::fputs("Usage: wgnuplot [--verbose] SCRIPT\n"
+                   "Runs a plot script of Geninst on the installed gnuplot; --verbose (or\n"
+                   "GENINST_VERBOSE=1) shows gnuplot's informational lines too.\n",
                    stderr);
         return 2;
     }
-    std::ifstream file(argv[1], std::ios::binary);
+    const std::string& scriptName = arguments.back();
+    std::ifstream file(scriptName, std::ios::binary);
     const std::string script{std::istreambuf_iterator<char>(file),
                              std::istreambuf_iterator<char>()};
     if (!file) {
-        std::fprintf(stderr, "wgnuplot: cannot read the script %s: %s\n", argv[1],
+        std::fprintf(stderr, "wgnuplot: cannot read the script %s: %s\n", scriptName.c_str(),
                      std::strerror(errno));
         return 1;
     }
-    const std::string gnuplot = FindOnPath("gnuplot");
+    const std::string gnuplot = FindProgramOnPath("gnuplot");
     if (gnuplot.empty()) {
         std::fprintf(stderr, "wgnuplot: gnuplot was not found on PATH; %s\n", GnuplotToInstall);
         return GnuplotMissing;
     }
     std::signal(SIGPIPE, SIG_IGN); // a gnuplot that stops early ends the writing, not us
 
-    // Without an X display Qt would look for one; its window then goes to
-    // Wayland, unless the user chose otherwise.
-    if (!IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY")) setenv("QT_QPA_PLATFORM", "wayland", 0);
-
     TTranslationContext context;
-    context.ScreenTerminal = ScreenTerminal(gnuplot);
+    context.ScreenTerminal = ScreenTerminals();
     // The plot commands wrote the data with the regional decimal separator,
     // read from the same locale that gnuplot is started under.
     context.RegionalDecimalSign = ReadRegionalSettings().DecimalSeparator != '.';
     context.ResolveDataFile = [](const std::string& name) {
         return ResolveIgnoringCase(".", name);
     };
-    const std::string translated = TranslateScript(script, context);
+    const std::vector<TTranslatedCommand> commands = TranslateCommands(script, context);
     // -persist keeps the screen window open until the user closes it, after
     // gnuplot has written the pictures and ended.
     std::vector<std::string> options;
     if (!context.ScreenTerminal.empty()) options.push_back("-persist");
-    return RunGnuplot(gnuplot, options, translated);
+    std::FILE* errors = std::tmpfile();
+    if (!errors) {
+        std::fprintf(stderr, "wgnuplot: cannot make a file for gnuplot's messages: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    const int status = RunGnuplot(gnuplot, options, MarkedInput(commands), fileno(errors));
+    ShowMessages(errors, commands, scriptName, verbose);
+    std::fclose(errors);
+    return status;
 }
 
 } // namespace

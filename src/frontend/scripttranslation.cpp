@@ -14,15 +14,18 @@ namespace {
 struct TCommand {
     std::string_view Written;
     std::string Text;
+    int Line = 0; // of its first physical line, counted from 1
 };
 
 std::vector<TCommand> SplitCommands(std::string_view script) {
     std::vector<TCommand> commands;
     std::size_t begin = 0;
+    int lineNumber = 1;
     while (begin < script.size()) {
         TCommand command;
+        command.Line = lineNumber;
         std::size_t end = begin;
-        for (bool continued = true; continued && end < script.size();) {
+        for (bool continued = true; continued && end < script.size(); ++lineNumber) {
             const std::size_t lf = script.find('\n', end);
             const std::size_t next = lf == std::string_view::npos ? script.size() : lf + 1;
             std::string_view line = script.substr(end, next - end);
@@ -160,20 +163,34 @@ std::optional<std::string> ResolvePlotFiles(const std::string& text,
     return changed ? std::optional(result) : std::nullopt;
 }
 
+// "set terminal qt", or for several terminals the first that the running
+// gnuplot has, chosen by gnuplot itself: no terminal at all when it has none.
+std::string ScreenTerminalChoice(std::string_view terminals) {
+    std::vector<std::string> names = Words(terminals);
+    if (names.size() == 1) return "set terminal " + names.front() + "\n";
+    std::string choice = "set terminal unknown";
+    for (auto name = names.rbegin(); name != names.rend(); ++name)
+        choice = "if (strstrt(\" \".GPVAL_TERMINALS.\" \", \" " + *name + " \")) { set terminal " +
+                 *name + " } else { " + choice + " }";
+    return choice + "\n";
+}
+
 } // namespace
 
-std::string TranslateScript(std::string_view script, const TTranslationContext& context) {
+std::vector<TTranslatedCommand> TranslateCommands(std::string_view script,
+                                                  const TTranslationContext& context) {
     const bool screen = !context.ScreenTerminal.empty();
     bool onScreenTerminal = false;
+    std::vector<TTranslatedCommand> translated;
     // "reset" in the script leaves it in force.
-    std::string translated = context.RegionalDecimalSign ? "set decimalsign locale\n" : "";
+    if (context.RegionalDecimalSign) translated.push_back({0, "set decimalsign locale\n"});
     for (const TCommand& command : SplitCommands(script)) {
         const std::vector<std::string> words = Words(command.Text);
         std::optional<std::string> replacement;
         if (IsSetTerminal(words)) {
             onScreenTerminal = words.size() >= 3 && Abbreviates(words[2], "windows", 3);
             if (onScreenTerminal)
-                replacement = screen ? "set terminal " + context.ScreenTerminal + "\n"
+                replacement = screen ? ScreenTerminalChoice(context.ScreenTerminal)
                                      : "# no display, no screen plot: " + command.Text + "\n";
             else if (words.size() >= 3 && words[2] == "gif")
                 replacement = TranslateGifColours(words);
@@ -187,8 +204,16 @@ std::string TranslateScript(std::string_view script, const TTranslationContext& 
             // script. The screen window stays on its own (gnuplot -persist).
             replacement = "# " + command.Text + "\n";
         }
-        translated += replacement ? std::string_view(*replacement) : command.Written;
+        translated.push_back(
+            {command.Line, replacement ? *replacement : std::string(command.Written)});
     }
+    return translated;
+}
+
+std::string TranslateScript(std::string_view script, const TTranslationContext& context) {
+    std::string translated;
+    for (const TTranslatedCommand& command : TranslateCommands(script, context))
+        translated += command.Text;
     return translated;
 }
 

@@ -6,12 +6,15 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geninst::frontend {
 
 struct TTranslationContext {
     // The terminal that takes the place of "windows" (qt, wxt or x11), or
-    // empty when there is no display: the screen plot is then skipped.
+    // several separated by blanks, best first, of which gnuplot takes the
+    // first it has; empty when there is no screen: the screen plot is then
+    // skipped.
     std::string ScreenTerminal;
     // The name of an existing file that a data file name, which names no
     // file as written, stands for; nothing when there is none.
@@ -21,10 +24,21 @@ struct TTranslationContext {
     bool RegionalDecimalSign = false;
 };
 
+// One command of the script as translated, and the line of the script
+// where it begins (0 for the decimal separator's line, which the script
+// does not have).
+struct TTranslatedCommand {
+    int Line = 0;
+    std::string Text;
+};
+
 // The script with the commands that gnuplot 5 lacks translated, after a
 // first line for the decimal separator when the data need one; every other
 // line stays byte for byte.
 std::string TranslateScript(std::string_view script, const TTranslationContext& context);
+// The same, command by command.
+std::vector<TTranslatedCommand> TranslateCommands(std::string_view script,
+                                                  const TTranslationContext& context);
 
 // The one entry of `folder` whose name equals `name` but for the case of
 // ASCII letters; nothing when there is none or more than one.

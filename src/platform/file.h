@@ -40,6 +40,9 @@ int32_t FlushFileToDisk(TFileHandle file);
 // `previous`, which it replaces; `kept` says whether there was anything.
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
                               const std::string& previous, bool& kept);
+// Puts the file `from` in the place of `to`, replacing what is there: for
+// files a command was asked to write anew, such as pictures and figures.
+int32_t PutFileInPlace(const std::string& from, const std::string& to);
 int32_t RemoveFile(const std::string& path);
 
 // Whether `path` names a folder that is there.

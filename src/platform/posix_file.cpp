@@ -138,6 +138,10 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
 }
 
+int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
+}
+
 int32_t RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? 0 : MapSystemError(errno, path, false);
 }

@@ -31,4 +31,10 @@ struct TProgramRun {
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
                        const std::string& workingFolder);
 
+#ifndef _WIN32
+// The program `name` as the shell would find it on PATH; empty when it is
+// not there.
+std::string FindProgramOnPath(const std::string& name);
+#endif
+
 } // namespace geninst

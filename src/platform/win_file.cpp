@@ -96,6 +96,12 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
     return code;
 }
 
+int32_t PutFileInPlace(const std::string& from, const std::string& to) {
+    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+               ? 0
+               : LastError();
+}
+
 int32_t RemoveFile(const std::string& path) {
     return DeleteFileW(WideText(path).c_str()) ? 0 : LastError();
 }

@@ -193,8 +193,10 @@ TEST(CommandLine, HelpVersionAndPresets) {
     } commands[] = {
         {"generate", {"--preset N"}},
         {"export", {"--preset N", "--capacity Q (required)", "--vehicles K", "--output FILE"}},
-        {"instance", {"--no-wait"}},
-        {"solution", {"--no-wait", "--sol FILE"}},
+        {"instance", {"--no-wait", "--output PREFIX", "--verbose"}},
+        {"solution", {"--no-wait", "--sol FILE", "--output PREFIX", "--verbose"}},
+        {"figure",
+         {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H"}},
         {"check",
          {"--sol FILE (required)", "--capacity Q (required)", "--rounding RULE", "--json"}},
     };

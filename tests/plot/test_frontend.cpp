@@ -1,5 +1,7 @@
 // wgnuplot: the translation of the plot script for gnuplot 5, and the
 // program around it (gnuplot found on PATH, the script fed to it).
+#include "frontend/gnuplotmessages.h"
+#include "frontend/screen.h"
 #include "frontend/scripttranslation.h"
 #include "plot/plotcommands.h"
 #include "plot/plotscript.h"
@@ -8,11 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace geninst;
 using namespace geninst::frontend;
@@ -132,11 +141,35 @@ TEST(ScriptTranslation, CommandsOneByOne) {
          "plot 'Data.dat' title \"data.dat\", \"Data.dat\" using 1:(f($2, 3)) w l\n"},
         {"", "plot [0:1] [\"a\":\"b\"] \"x.dat\"\n", "plot [0:1] [\"a\":\"b\"] \"x.dat\"\n"},
         {"", "set output \"data.dat\"\n", "set output \"data.dat\"\n"},
+        // Several screen terminals: gnuplot takes the first it has, or none.
+        {"qt x11", "set term windows\n",
+         "if (strstrt(\" \".GPVAL_TERMINALS.\" \", \" qt \")) { set terminal qt } else { if "
+         "(strstrt(\" \".GPVAL_TERMINALS.\" \", \" x11 \")) { set terminal x11 } else { set "
+         "terminal unknown } }\n"},
         // A last line without a line end is a command too.
         {"", "show title", "show title"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TranslateScript(c.Script, {c.Screen, DataDatOnly}), c.Translated) << c.Script;
+}
+
+TEST(ScriptTranslation, EachCommandKnowsTheScriptLineWhereItBegins) {
+    TTestHost host;
+    TTranslationContext context{"", DataDatOnly};
+    context.RegionalDecimalSign = true;
+    const std::vector<TTranslatedCommand> commands =
+        TranslateCommands(Script(TPlotVariant::Instance, host), context);
+    // The decimal sign's line, then the 29 lines, of which 23 to 26 are one command.
+    ASSERT_EQ(commands.size(), 27u);
+    EXPECT_EQ(commands[0].Line, 0);
+    EXPECT_EQ(commands[0].Text, "set decimalsign locale\n");
+    for (int line = 1; line <= 22; ++line)
+        EXPECT_EQ(commands[static_cast<std::size_t>(line)].Line, line);
+    EXPECT_EQ(commands[23].Line, 23);
+    EXPECT_TRUE(commands[23].Text.starts_with("set terminal gif small size 640,480 background"));
+    EXPECT_EQ(commands[24].Line, 27);
+    EXPECT_EQ(commands[26].Line, 29);
+    EXPECT_EQ(commands[26].Text, "# pause -1 \"Press OK when ready\"\n");
 }
 
 TEST(ScriptTranslation, DataFileResolvedIgnoringCaseOnlyWhenMissingAsWritten) {
@@ -167,20 +200,18 @@ std::string ReadBytes(const std::string& path) {
 }
 
 // A stand-in for gnuplot that records what it is given, in the folder where
-// it lies; it answers the terminal question with `terminals`.
-void InstallFakeGnuplot(const std::string& folder, const std::string& terminals) {
+// it lies, and how often it ran.
+void InstallFakeGnuplot(const std::string& folder) {
     const std::string path = folder + "gnuplot";
     std::ofstream(path) << "#!/bin/sh\n"
                            "cd \""
                         << folder
                         << "\"\n"
-                           "/bin/cat > input\n"
-                           "if /bin/grep -q GPVAL_TERMINALS input; then echo ' "
-                        << terminals
-                        << " '; exit 0; fi\n"
-                           "/bin/mv input stdin\n"
+                           "/bin/cat > stdin\n"
+                           "echo run >> runs\n"
                            "echo \"$*\" > args\n"
                            "echo \"$QT_QPA_PLATFORM\" > platform\n"
+                           "echo \"$DISPLAY/$WAYLAND_DISPLAY\" > screen\n"
                            "exit 3\n";
     chmod(path.c_str(), 0755);
 }
@@ -197,63 +228,216 @@ struct TFed {
     std::string Script;   // on its standard input
     std::string Options;  // its command line
     std::string Platform; // QT_QPA_PLATFORM as it got it
+    std::string Screen;   // DISPLAY/WAYLAND_DISPLAY as it got them
+    std::string Runs;     // a line "run" for each run
+    std::string Err;      // the front end's standard error
 };
 
-// The front end run on the script in `host`'s tmp folder, with a fake gnuplot
-// that has `terminals`.
-TFed RunOnFakeGnuplot(const TTestHost& host, const std::string& terminals,
-                      const std::vector<std::string>& environment) {
+// The front end run on the script in `host`'s tmp folder, with a fake gnuplot.
+TFed RunOnFakeGnuplot(const TTestHost& host, const std::vector<std::string>& environment) {
     TTempFolder bin;
-    InstallFakeGnuplot(bin.Path(), terminals);
+    InstallFakeGnuplot(bin.Path());
     std::vector<std::string> changes{"PATH=" + bin.Path(), "QT_QPA_PLATFORM", "LC_ALL=C"};
     changes.insert(changes.end(), environment.begin(), environment.end());
     const auto result = RunProgram({GENINST_FRONTEND, "genere.plt"}, host.PathOf("tmp"), changes);
-    return {result.Exit, ReadBytes(bin.Path() + "stdin"), FirstLine(bin.Path() + "args"),
-            FirstLine(bin.Path() + "platform")};
+    return {result.Exit,
+            ReadBytes(bin.Path() + "stdin"),
+            FirstLine(bin.Path() + "args"),
+            FirstLine(bin.Path() + "platform"),
+            FirstLine(bin.Path() + "screen"),
+            ReadBytes(bin.Path() + "runs"),
+            result.Err};
+}
+
+// A socket that takes connections and never answers, as far as a test of
+// reachability goes a screen's server.
+class TListener {
+public:
+    // On the Unix socket `path`, of the abstract namespace when it begins
+    // with a zero byte; Fd() is negative when the name is taken.
+    explicit TListener(const std::string& path) : Fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.data(), path.size());
+        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
+        Listen(reinterpret_cast<sockaddr*>(&address), length);
+    }
+    // On a free TCP port of 127.0.0.1.
+    TListener() : Fd_(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        Listen(reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        getsockname(Fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        Port_ = ntohs(address.sin_port);
+    }
+    ~TListener() { Close(); }
+    TListener(const TListener&) = delete;
+    TListener& operator=(const TListener&) = delete;
+
+    int Fd() const { return Fd_; }
+    int Port() const { return Port_; }
+    void Close() {
+        if (Fd_ >= 0) close(Fd_);
+        Fd_ = -1;
+    }
+
+private:
+    void Listen(sockaddr* address, socklen_t length) {
+        if (bind(Fd_, address, length) != 0 || listen(Fd_, 8) != 0) Close();
+    }
+    int Fd_;
+    int Port_ = 0;
+};
+
+// An X display of the test's own: the abstract socket of a display number
+// that nothing else uses.
+struct TFakeXDisplay {
+    TFakeXDisplay() {
+        for (Number = 4100; Number < 4200; ++Number) {
+            Socket = std::make_unique<TListener>(std::string(1, '\0') + "/tmp/.X11-unix/X" +
+                                                 std::to_string(Number));
+            if (Socket->Fd() >= 0) return;
+        }
+    }
+    std::string Name() const { return ":" + std::to_string(Number); }
+    int Number = 0;
+    std::unique_ptr<TListener> Socket;
+};
+
+// A display number with no server behind it.
+std::string DisplayWithoutServer() {
+    for (int number = 7171;; ++number) {
+        TListener probe(std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number));
+        if (probe.Fd() >= 0 &&
+            !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+            return ":" + std::to_string(number);
+    }
 }
 
 } // namespace
 
-TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotAndLeavesTheFile) {
+TEST(Screen, XDisplayReachableByTheSocketItsNameDesignates) {
+    const TFakeXDisplay local;
+    ASSERT_GE(local.Socket->Fd(), 0);
+    const TListener tcp;
+    ASSERT_GT(tcp.Port(), 6000);
+    const std::string tcpNumber = std::to_string(tcp.Port() - 6000);
+    const std::string nobody = DisplayWithoutServer();
+    const std::string number = std::to_string(local.Number);
+    const struct {
+        std::string Display;
+        bool Reachable;
+    } cases[] = {
+        {":" + number, true},
+        {":" + number + ".0", true},
+        {"unix:" + number, true},
+        {"unix/:" + number, true},
+        {"127.0.0.1:" + tcpNumber, true},
+        {"localhost:" + tcpNumber + ".1", true},
+        {"tcp/127.0.0.1:" + tcpNumber, true},
+        {nobody, false},
+        {"127.0.0.1:" + nobody.substr(1), false},
+        {"", false},
+        {":", false},
+        {"no-display", false},
+        {":x", false},
+        {"host::0", false},
+        {"no-such-host.invalid:0", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XDisplayReachable(c.Display, std::chrono::seconds(1)), c.Reachable) << c.Display;
+}
+
+TEST(Screen, WaylandReachableByItsSocket) {
+    TTempFolder runtime;
+    const TListener compositor(runtime.Path() + "wayland-1");
+    ASSERT_GE(compositor.Fd(), 0);
+    TListener ended(runtime.Path() + "wayland-2");
+    ended.Close(); // its socket file stays, refusing connections
+    std::ofstream(runtime.Path() + "wayland-3") << "not a socket";
+    const std::string folder = runtime.Path().substr(0, runtime.Path().size() - 1);
+    EXPECT_TRUE(WaylandReachable("wayland-1", folder));
+    EXPECT_TRUE(WaylandReachable(runtime.Path() + "wayland-1", ""));
+    EXPECT_FALSE(WaylandReachable("wayland-1", ""));
+    EXPECT_FALSE(WaylandReachable("wayland-2", folder));
+    EXPECT_FALSE(WaylandReachable("wayland-3", folder));
+    EXPECT_FALSE(WaylandReachable("wayland-0", folder));
+    EXPECT_FALSE(WaylandReachable("", folder));
+}
+
+TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotOnceAndLeavesTheFile) {
     TTestHost host;
     WritePlotScript(TPlotVariant::Instance, "t", host.PathOf("tmp/"));
     host.WriteFile("tmp/Data.dat", "0 0 ");
     const std::string script = host.ReadFile("tmp/genere.plt");
     struct stat before {};
     stat(host.PathOf("tmp/genere.plt").c_str(), &before);
+    const TFakeXDisplay x;
+    ASSERT_GE(x.Socket->Fd(), 0);
+    TTempFolder runtime;
+    const TListener compositor(runtime.Path() + "wayland-0");
+    const std::string runtimeFolder = "XDG_RUNTIME_DIR=" + runtime.Path();
+    const std::string nobody = DisplayWithoutServer();
 
     const struct {
         const char* Name;
         std::vector<std::string> Environment;
-        std::string Terminals; // those of the installed gnuplot
-        std::string Screen;    // the terminal it is given for "windows"
-        std::string Platform;  // QT_QPA_PLATFORM as gnuplot gets it
+        std::string Screen;   // the terminals it is given for "windows"
+        std::string Platform; // QT_QPA_PLATFORM as gnuplot gets it
+        std::string Err;      // the front end's own line
     } cases[] = {
-        {"no display", {"DISPLAY", "WAYLAND_DISPLAY"}, "dumb qt x11", "", ""},
-        {"X", {"DISPLAY=:42", "WAYLAND_DISPLAY"}, "dumb qt x11", "qt", ""},
-        {"X without qt", {"DISPLAY=:42"}, "dumb x11", "x11", ""},
-        {"X and Wayland", {"DISPLAY=:42", "WAYLAND_DISPLAY=wayland-0"}, "qt x11", "qt", ""},
+        {"no display", {"DISPLAY", "WAYLAND_DISPLAY"}, "", "", ""},
+        {"X", {"DISPLAY=" + x.Name(), "WAYLAND_DISPLAY"}, "qt wxt x11", "", ""},
+        {"X and Wayland",
+         {"DISPLAY=" + x.Name(), "WAYLAND_DISPLAY=wayland-0", runtimeFolder},
+         "qt wxt x11",
+         "",
+         ""},
         // Only gnuplot's qt window goes to Wayland, and on Qt's Wayland
         // platform unless the user chose one.
-        {"Wayland alone", {"DISPLAY", "WAYLAND_DISPLAY=wayland-0"}, "dumb qt x11", "qt", "wayland"},
+        {"Wayland alone",
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0", runtimeFolder},
+         "qt",
+         "wayland",
+         ""},
         {"Wayland, the user's platform",
-         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0", "QT_QPA_PLATFORM=xcb"},
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0", runtimeFolder, "QT_QPA_PLATFORM=xcb"},
          "qt",
+         "xcb",
+         ""},
+        {"X unreachable, Wayland",
+         {"DISPLAY=" + nobody, "WAYLAND_DISPLAY=wayland-0", runtimeFolder},
          "qt",
-         "xcb"},
-        {"Wayland without qt",
-         {"DISPLAY", "WAYLAND_DISPLAY=wayland-0"},
-         "dumb wxt x11",
+         "wayland",
+         ""},
+        {"X unreachable",
+         {"DISPLAY=" + nobody, "WAYLAND_DISPLAY"},
          "",
-         "wayland"},
+         "",
+         "wgnuplot: the screen named by DISPLAY ('" + nobody +
+             "') cannot be reached; the pictures are written without the screen plot\n"},
+        {"neither reachable",
+         {"DISPLAY=" + nobody, "WAYLAND_DISPLAY=wayland-9", runtimeFolder},
+         "",
+         "",
+         "wgnuplot: the screen named by DISPLAY ('" + nobody +
+             "') and WAYLAND_DISPLAY ('wayland-9') cannot be reached; the pictures are written "
+             "without the screen plot\n"},
     };
     for (const auto& c : cases) {
-        const TFed fed = RunOnFakeGnuplot(host, c.Terminals, c.Environment);
+        const TFed fed = RunOnFakeGnuplot(host, c.Environment);
         EXPECT_EQ(fed.Exit, 3) << c.Name << ": gnuplot's own exit status";
-        EXPECT_EQ(fed.Script, TranslateScript(script, {c.Screen, DataDatOnly})) << c.Name;
+        EXPECT_EQ(fed.Runs, "run\n") << c.Name << ": gnuplot runs once";
+        EXPECT_EQ(fed.Script, MarkedInput(TranslateCommands(script, {c.Screen, DataDatOnly})))
+            << c.Name;
         EXPECT_EQ(fed.Options, c.Screen.empty() ? "" : "-persist")
             << c.Name << ": the window stays after gnuplot ends";
         EXPECT_EQ(fed.Platform, c.Platform) << c.Name;
+        EXPECT_EQ(fed.Err, c.Err) << c.Name;
+        // Without a screen to reach, gnuplot is not told of one.
+        if (c.Screen.empty()) EXPECT_EQ(fed.Screen, "/") << c.Name;
         EXPECT_EQ(host.ReadFile("tmp/genere.plt"), script);
     }
     struct stat after {};
@@ -287,11 +471,13 @@ TEST(FrontEnd, ReadsTheDecimalCommaWhereTheLocaleHasOne) {
         std::vector<std::string> environment{"LOCPATH=" + locales.Path(), "LC_ALL", "LC_NUMERIC",
                                              "LANG"};
         environment.insert(environment.end(), c.Environment.begin(), c.Environment.end());
-        const TFed fed = RunOnFakeGnuplot(host, "dumb", environment);
+        environment.push_back("DISPLAY");
+        const TFed fed = RunOnFakeGnuplot(host, environment);
         TTranslationContext context{"", DataDatOnly};
         context.RegionalDecimalSign = c.Comma;
-        EXPECT_EQ(fed.Script, TranslateScript(script, context)) << c.Environment.back();
-        EXPECT_EQ(fed.Script.starts_with("set decimalsign locale\n"), c.Comma);
+        EXPECT_EQ(fed.Script, MarkedInput(TranslateCommands(script, context)))
+            << c.Environment.back();
+        EXPECT_EQ(fed.Script.starts_with("print \"\\001L0\"\nset decimalsign locale\n"), c.Comma);
     }
     EXPECT_EQ(host.ReadFile("tmp/genere.plt"), script);
 }
@@ -313,7 +499,7 @@ TEST(FrontEnd, MissingGnuplotOrScriptIsSaidOnStandardError) {
 
     const auto usage = RunProgram({GENINST_FRONTEND}, host.PathOf("tmp"));
     EXPECT_EQ(usage.Exit, 2);
-    EXPECT_NE(usage.Err.find("Usage: wgnuplot SCRIPT"), std::string::npos);
+    EXPECT_NE(usage.Err.find("Usage: wgnuplot [--verbose] SCRIPT"), std::string::npos);
 }
 
 TEST(FrontEnd, PicturesUnderADecimalCommaEqualThoseUnderAPoint) {
@@ -345,6 +531,8 @@ TEST(FrontEnd, PicturesUnderADecimalCommaEqualThoseUnderAPoint) {
                                         {"DISPLAY", "WAYLAND_DISPLAY", "LC_NUMERIC", "LANG",
                                          "LOCPATH=" + locales.Path(), "LC_ALL=" + locale});
             EXPECT_EQ(run.Exit, 0) << locale << ": " << run.Err;
+            // (LeakSanitizer may speak of glibc's locale path here.)
+            EXPECT_EQ(run.Err.find("decimal_sign"), std::string::npos) << locale << ": " << run.Err;
             const std::string name = instance ? "tmp/courbe" : "tmp/Solution";
             for (const char* format : {".png", ".gif", ".emf"}) {
                 const std::string bytes = host.ReadFile(name + format);
@@ -360,4 +548,98 @@ TEST(FrontEnd, PicturesUnderADecimalCommaEqualThoseUnderAPoint) {
                 EXPECT_TRUE(pictures[locale + " " + picture] == pictures["C " + picture])
                     << picture << " under " << locale << " differs from the one under C";
             }
+}
+
+TEST(GnuplotMessages, WarningsAndErrorsWithTheirScriptLineInformationOnlyWhenVerbose) {
+    const std::vector<TTranslatedCommand> commands = {
+        {0, "set decimalsign locale\n"},
+        {14, "show title\r\n"},
+        {15, "# a comment\r\n"},
+        {19, "plot [-300:300] [-300:300]  \"Data.dat\"\r\n"},
+        {23, "set terminal gif\nset border lc rgb \"#000000\"\n"},
+    };
+    EXPECT_EQ(MarkedInput(commands),
+              "print \"\\001L0\"\nset decimalsign locale\n"
+              "print \"\\001L1\"\nshow title\r\n"
+              "# a comment\r\n"
+              "print \"\\001L3\"\nplot [-300:300] [-300:300]  \"Data.dat\"\r\n"
+              "print \"\\001L4\"\nset terminal gif\nset border lc rgb \"#000000\"\n");
+    // As gnuplot writes it, reading its standard input.
+    const std::string written =
+        "before the first command\n"
+        "\x01L0\n"
+        "decimal_sign in locale is ,\n"
+        "\x01L1\n"
+        "\n\ttitle is \"t\", offset at (character 0, 0, 0)\n\n"
+        "\x01L3\n"
+        "         line 0: warning: Skipping data file with no valid points\n"
+        "\n"
+        "gnuplot> plot [-300:300] [-300:300]  \"Data.dat\"\n"
+        "                                            ^\n"
+        "         line 0: all points y value undefined!\n\n"
+        "\x01L4\n"
+        "Could not find/open font\n"
+        "\x01L1\n"
+        "         line 0: undefined value\n";
+    EXPECT_EQ(ShownMessages(written, commands, "genere.plt", false),
+              "before the first command\n"
+              "genere.plt line 19: warning: Skipping data file with no valid points\n"
+              "genere.plt line 19: all points y value undefined!\n"
+              "genere.plt line 23: Could not find/open font\n"
+              "genere.plt line 14: undefined value\n");
+    EXPECT_EQ(ShownMessages(written, commands, "genere.plt", true),
+              "before the first command\n"
+              "decimal_sign in locale is ,\n"
+              "\ttitle is \"t\", offset at (character 0, 0, 0)\n"
+              "genere.plt line 19: warning: Skipping data file with no valid points\n"
+              "genere.plt line 19: all points y value undefined!\n"
+              "genere.plt line 23: Could not find/open font\n"
+              "genere.plt line 14: undefined value\n");
+    EXPECT_EQ(ShownMessages("", commands, "genere.plt", true), "");
+}
+
+TEST(FrontEnd, GnuplotItselfChoosesTheFirstScreenTerminalItHas) {
+    if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is missing";
+    TTempFolder folder;
+    const struct {
+        const char* Terminals;
+        const char* Chosen;
+    } cases[] = {
+        {"no-such-one dumb svg", "terminal type is dumb"},
+        {"svg dumb", "terminal type is svg"},
+        {"no-such-one no-such-two", "terminal type is unknown"},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(folder.Path() + "script")
+            << TranslateScript("set term windows\nshow terminal\n", {c.Terminals, nullptr});
+        const auto run =
+            RunProgram({"/bin/sh", "-c", "/usr/bin/gnuplot < script"}, folder.Path(), {"DISPLAY"});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        EXPECT_NE(run.Err.find(c.Chosen), std::string::npos) << c.Terminals << ": " << run.Err;
+    }
+}
+
+TEST(FrontEnd, TheMarksOfTheScriptLinesChangeNoPicture) {
+    if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is missing";
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", "0 0\r\n120.75 -80.5\r\n-33.3 250.9\r\n0 0\r\n");
+    ShowSolution(host, 20, 10);
+    const std::string script = host.ReadFile("tmp/genere.plt");
+    const TTranslationContext context{"", DataDatOnly};
+    std::map<std::string, std::string> pictures;
+    for (const std::string& input :
+         {TranslateScript(script, context), MarkedInput(TranslateCommands(script, context))}) {
+        host.WriteFile("tmp/input", input);
+        const auto run = RunProgram({"/bin/sh", "-c", "/usr/bin/gnuplot < input"},
+                                    host.PathOf("tmp"), {"DISPLAY"});
+        EXPECT_EQ(run.Exit, 0) << run.Err;
+        for (const char* format : {".png", ".gif", ".emf"}) {
+            const std::string bytes = host.ReadFile(std::string("tmp/Solution") + format);
+            EXPECT_GT(bytes.size(), 1000u) << format;
+            if (pictures.count(format) == 0)
+                pictures[format] = bytes;
+            else
+                EXPECT_TRUE(pictures[format] == bytes) << format;
+        }
+    }
 }

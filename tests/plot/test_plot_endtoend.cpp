@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
+#include <thread>
 
 using namespace geninst;
 using geninst::testing::LastLines;
@@ -134,12 +136,14 @@ TEST(PlotEndToEnd, InstanceAndSolutionPicturesThroughGnuplot) {
     TProgramFolder folder;
     const TProgramResult instance = folder.Cli({"instance", "H1"});
     ASSERT_EQ(instance.Exit, 0) << instance.Err;
+    EXPECT_EQ(instance.Err, "") << "gnuplot's title echo is not shown";
     EXPECT_EQ(instance.Out, folder.PathOf("tmp/courbe.emf\n") + folder.PathOf("tmp/courbe.png\n") +
                                 folder.PathOf("tmp/courbe.gif\n"));
     ExpectPicturesDrawn(folder, "courbe", 2 * 201); // 201 points
 
     const TProgramResult solution = folder.Cli({"solution", "--a", "20", "--b", "10"});
     ASSERT_EQ(solution.Exit, 0) << solution.Err;
+    EXPECT_EQ(solution.Err, "");
     ExpectPicturesDrawn(folder, "Solution", 109); // 110 points in a row
     // The lines between the points cover far more than the points alone.
     EXPECT_GT(DrawnPixels(folder.PathOf("tmp/Solution.png")),
@@ -293,7 +297,9 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
                                   "quote or a control character, which the plot script cannot "
                                   "take: move or rename the folder\n"
                                   "Caractère interdit dans le chemin du dossier tmp.\n");
-        EXPECT_TRUE(fs::is_empty(folder + "tmp"));
+        // Only the plot commands' lock, which is taken first.
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder + "tmp"), {}), 1);
+        EXPECT_TRUE(fs::exists(folder + "tmp/plot.lock"));
     }
     EXPECT_FALSE(fs::exists(folder + "pwned"));
     // The point set is checked before the folder.
@@ -303,4 +309,406 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
     EXPECT_EQ(result.Exit, 1);
     EXPECT_TRUE(result.Err.ends_with("\nInstance hors limites : A=30 B=20 (au plus 500 points)\n"))
         << result.Err;
+}
+
+TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirLine) {
+    TProgramFolder folder;
+    const TProgramResult verbose = folder.Cli({"instance", "H1", "--verbose"});
+    EXPECT_EQ(verbose.Exit, 0);
+    EXPECT_NE(verbose.Err.find("title is \"Une instance avec A=20 B=10\""), std::string::npos)
+        << verbose.Err;
+    // An empty solution: gnuplot warns for each plot of it, on the script's line.
+    folder.WriteFile("Solution/Solution.txt", "");
+    const std::string warning =
+        "genere.plt line %: warning: Skipping data file with no valid points";
+    std::string expected;
+    for (const char* line : {"19", "22", "28"})
+        expected += std::string(warning).replace(warning.find('%'), 1, line) + "\n";
+    const TProgramResult quiet = folder.Cli({"solution", "H1"});
+    EXPECT_EQ(quiet.Exit, 0);
+    EXPECT_EQ(quiet.Err, expected);
+}
+
+TEST(PlotEndToEnd, ADisplayWithoutServerIsSaidAndThePicturesAreWritten) {
+    // ctest's timeout bounds the test: before, gnuplot waited for the display.
+    TProgramFolder folder;
+    const TProgramResult result = folder.Cli({"instance", "H2"}, {"DISPLAY=:7171"});
+    EXPECT_EQ(result.Exit, 0);
+    EXPECT_EQ(result.Err, "wgnuplot: the screen named by DISPLAY (':7171') cannot be reached; the "
+                          "pictures are written without the screen plot\n");
+    ExpectPicturesDrawn(folder, "courbe", 2 * 241);
+}
+
+namespace {
+
+// The three pictures that `--output PREFIX` names, read in the order printed.
+std::string PicturesAt(const std::string& prefix) {
+    std::string pictures;
+    for (const char* extension : {".emf", ".png", ".gif"})
+        pictures += geninst::testing::ReadWholeFile(prefix + extension);
+    return pictures;
+}
+
+} // namespace
+
+TEST(PlotEndToEnd, CommandsStartedTogetherEachGetTheirOwnPictures) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"instance", "H1"}, {"instance", "H2"},
+        {"instance", "H3"}, {"instance", "H4"},
+        {"instance", "H5"}, {"solution", "H1"},
+        {"solution", "H3"}, {"solution", "--a", "7", "--b", "3"},
+    };
+    // Each alone, in a folder of its own.
+    std::vector<std::string> alone;
+    for (const auto& command : commands) {
+        TProgramFolder folder;
+        std::vector<std::string> arguments = command;
+        arguments.insert(arguments.end(), {"--output", folder.PathOf("alone")});
+        ASSERT_EQ(folder.Cli(arguments).Exit, 0);
+        alone.push_back(PicturesAt(folder.PathOf("alone")));
+    }
+    // All at once in one folder.
+    TProgramFolder folder;
+    std::vector<TProgramResult> results(commands.size());
+    std::vector<std::thread> running;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        running.emplace_back([&, i] {
+            std::vector<std::string> arguments = commands[i];
+            arguments.insert(arguments.end(),
+                             {"--output", folder.PathOf("pictures/" + std::to_string(i))});
+            results[i] = folder.Cli(arguments);
+        });
+    for (std::thread& command : running)
+        command.join();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const std::string prefix = folder.PathOf("pictures/" + std::to_string(i));
+        EXPECT_EQ(results[i].Exit, 0) << results[i].Err;
+        EXPECT_EQ(results[i].Err, "");
+        EXPECT_EQ(results[i].Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
+        EXPECT_TRUE(PicturesAt(prefix) == alone[i]) << ::testing::PrintToString(commands[i]);
+    }
+    EXPECT_NE(alone[0], alone[1]);
+    EXPECT_NE(alone[5], alone[6]);
+}
+
+TEST(PlotEndToEnd, OutputTakenFromTheWorkingFolderAndItsWrongUses) {
+    TProgramFolder folder;
+    geninst::testing::TTempFolder working;
+    const auto cli = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {GENINST_CLI, "--folder", folder.ProgramFolder()});
+        return RunProgram(arguments, working.Path(), {"DISPLAY"});
+    };
+    const TProgramResult made = cli({"solution", "H2", "--output", "figures/h2 solution"});
+    ASSERT_EQ(made.Exit, 0) << made.Err;
+    const std::string prefix = working.Path() + "figures/h2 solution";
+    EXPECT_EQ(made.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
+    EXPECT_EQ(PicturesAt(prefix), folder.ReadFile("tmp/Solution.emf") +
+                                      folder.ReadFile("tmp/Solution.png") +
+                                      folder.ReadFile("tmp/Solution.gif"));
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err; // its first line
+    } wrong[] = {
+        {{"instance", "H1", "--output", "x", "--no-wait"},
+         "geninst-cli: --no-wait excludes --output"},
+        {{"solution", "H1", "--no-wait", "--output", "x"},
+         "geninst-cli: --no-wait excludes --output"},
+        {{"instance", "H1", "--output", "figures/"},
+         "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
+         "not the folder 'figures/'"},
+        {{"instance", "H1", "--output", ""},
+         "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
+         "not the folder ''"},
+        {{"instance", "H1", "--output", "a", "--output", "b"}, "geninst-cli: "},
+    };
+    for (const auto& c : wrong) {
+        const TProgramResult result = cli(c.Arguments);
+        EXPECT_EQ(result.Exit, 2) << result.Err;
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n')).substr(0, c.Err.size()), c.Err);
+        EXPECT_EQ(result.Out, "");
+    }
+}
+
+namespace {
+
+// What a figure's SVG draws, plot by plot (gnuplot writes one group for
+// each, titled with its key entry).
+struct TSvgPlot {
+    std::string Title;
+    std::vector<std::pair<double, double>> Marks; // the key's sample left out
+    std::vector<std::string> Strokes;             // of its lines
+    std::vector<std::string> Dashes;
+};
+
+std::vector<TSvgPlot> SvgPlots(const std::string& svg) {
+    std::vector<TSvgPlot> plots;
+    const std::string group = "<g id=\"gnuplot_plot_";
+    for (std::size_t at = svg.find(group); at != std::string::npos;) {
+        const std::size_t next = svg.find(group, at + 1);
+        const std::string text = svg.substr(at, next - at);
+        TSvgPlot plot;
+        const std::size_t title = text.find("<title>") + 7;
+        plot.Title = text.substr(title, text.find("</title>") - title);
+        for (std::size_t use = text.find("<use "); use != std::string::npos;
+             use = text.find("<use ", use + 1)) {
+            const std::size_t translate = text.find("translate(", use) + 10;
+            const std::size_t comma = text.find(',', translate);
+            plot.Marks.emplace_back(std::stod(text.substr(translate, comma - translate)),
+                                    std::stod(text.substr(comma + 1)));
+        }
+        if (!plot.Title.starts_with("gnuplot_plot_") && !plot.Marks.empty())
+            plot.Marks.pop_back(); // the key's sample comes last
+        for (std::size_t path = text.find("<path stroke='"); path != std::string::npos;
+             path = text.find("<path stroke='", path + 1)) {
+            const std::size_t end = text.find('\'', path + 14);
+            plot.Strokes.push_back(text.substr(path + 14, end - path - 14));
+            const std::size_t dash = text.find("stroke-dasharray='", path);
+            const std::size_t close = text.find("/>", path);
+            plot.Dashes.push_back(
+                dash < close ? text.substr(dash, text.find('\'', dash + 18) - dash) : "solid");
+        }
+        plots.push_back(std::move(plot));
+        at = next;
+    }
+    return plots;
+}
+
+const TSvgPlot* PlotTitled(const std::vector<TSvgPlot>& plots, const std::string& title) {
+    for (const TSvgPlot& plot : plots)
+        if (plot.Title == title) return &plot;
+    return nullptr;
+}
+
+// A CVRPLIB solution of `routes` routes over customers 1 to 200 (H1), in
+// turn.
+std::string RoutesOverH1(int routes) {
+    std::string text;
+    for (int r = 0; r < routes; ++r) {
+        text += "Route #" + std::to_string(r + 1) + ":";
+        for (int customer = r + 1; customer <= 200; customer += routes)
+            text += " " + std::to_string(customer);
+        text += "\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(Figure, InstanceSquareWithTheDepotAndBothQuantitiesInEveryFormat) {
+    TProgramFolder folder;
+    const TProgramResult result =
+        folder.Cli({"figure", "H1", "--format", "svg,pdf,png", "--size", "1200,900"});
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_EQ(result.Err, "");
+    const std::string prefix = folder.PathOf("tmp/figure");
+    EXPECT_EQ(result.Out, prefix + ".svg\n" + prefix + ".pdf\n" + prefix + ".png\n");
+    EXPECT_EQ(PngSize(folder.ReadFile("tmp/figure.png")), (TSize{1200, 900}));
+    const std::string pdf = folder.ReadFile("tmp/figure.pdf");
+    EXPECT_TRUE(pdf.starts_with("%PDF-1.")) << pdf.substr(0, 16);
+    EXPECT_TRUE(pdf.ends_with("%%EOF\n"));
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 360 360 ]"), std::string::npos) << "5 inches square";
+    EXPECT_NE(pdf.find("/FontName /"), std::string::npos);
+    EXPECT_NE(pdf.find("DejaVuSans"), std::string::npos) << "the fonts are DejaVu's";
+    EXPECT_TRUE(folder.Exists("tmp/figure.gp"));
+
+    const std::vector<TSvgPlot> plots = SvgPlots(folder.ReadFile("tmp/figure.svg"));
+    const TSvgPlot *depot = PlotTitled(plots, "depot"), *q10 = PlotTitled(plots, "quantity 10"),
+                   *q30 = PlotTitled(plots, "quantity 30");
+    ASSERT_TRUE(depot && q10 && q30);
+    EXPECT_EQ(q10->Marks.size(), 100u);
+    EXPECT_EQ(q30->Marks.size(), 100u);
+    ASSERT_EQ(depot->Marks.size(), 1u);
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const TSvgPlot* plot : {q10, q30})
+        for (const auto& [x, y] : plot->Marks) {
+            left = std::min(left, x), right = std::max(right, x);
+            top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    EXPECT_NEAR((right - left) / (bottom - top), 1.0, 0.02) << "square: circles, not ellipses";
+    EXPECT_NEAR(depot->Marks[0].first, (left + right) / 2, 1.0);
+    EXPECT_NEAR(depot->Marks[0].second, (top + bottom) / 2, 1.0);
+}
+
+TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
+    TProgramFolder folder;
+    for (const int routes : {3, 10, 13}) {
+        folder.WriteFile("h1.sol", RoutesOverH1(routes) + "Cost 99999\n");
+        const TProgramResult result =
+            folder.Cli({"figure", "H1", "--sol", folder.PathOf("h1.sol"), "--format", "svg",
+                        "--output", folder.PathOf("figures/h1")});
+        ASSERT_EQ(result.Exit, 0) << result.Err;
+        EXPECT_EQ(result.Err, "");
+        const std::string svg = folder.ReadFile("figures/h1.svg");
+        EXPECT_NE(svg.find(std::to_string(routes) + " routes, cost "), std::string::npos);
+        const std::vector<TSvgPlot> plots = SvgPlots(svg);
+        ASSERT_GE(plots.size(), static_cast<std::size_t>(routes + 3));
+        std::set<std::string> styles, colours;
+        for (int r = 0; r < routes; ++r) {
+            const TSvgPlot& route = plots[static_cast<std::size_t>(r)];
+            ASSERT_EQ(route.Strokes.size(), 1u) << "one line for route " << r + 1;
+            colours.insert(route.Strokes[0]);
+            styles.insert(route.Strokes[0] + " " + route.Dashes[0]);
+        }
+        EXPECT_EQ(colours.size(), static_cast<std::size_t>(std::min(routes, 10))) << routes;
+        EXPECT_EQ(styles.size(), static_cast<std::size_t>(routes)) << "past the palette, dashes";
+        EXPECT_EQ(PlotTitled(plots, "depot")->Marks.size(), 1u);
+        EXPECT_EQ(PlotTitled(plots, "quantity 10")->Marks.size() +
+                      PlotTitled(plots, "quantity 30")->Marks.size(),
+                  200u)
+            << "the customers marked";
+    }
+    // Beyond the tenth circle the frame follows the outermost one: every
+    // point is drawn, and none is an "error".
+    const TProgramResult wide = folder.Cli({"figure", "--a", "20", "--b", "12", "--format", "svg"});
+    EXPECT_EQ(wide.Exit, 0);
+    EXPECT_EQ(wide.Err, "");
+    const std::vector<TSvgPlot> widePlots = SvgPlots(folder.ReadFile("tmp/figure.svg"));
+    EXPECT_EQ(PlotTitled(widePlots, "quantity 10")->Marks.size() +
+                  PlotTitled(widePlots, "quantity 30")->Marks.size(),
+              240u);
+    // The cost is the routes' length in nint, whatever the cost line says.
+    folder.WriteFile("one.sol", "Route #1: 1\n");
+    ASSERT_EQ(
+        folder.Cli({"figure", "H1", "--sol", folder.PathOf("one.sol"), "--format", "svg"}).Exit, 0);
+    EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("1 route, cost 60"), std::string::npos);
+}
+
+TEST(Figure, CommandsStartedTogetherEachGetTheirOwnFigure) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"H1"},
+        {"H2"},
+        {"H3"},
+        {"H4"},
+        {"H5"},
+        {"--a", "7", "--b", "3"},
+        {"H1", "--title", "It's `H1`"},
+        {"H1", "--sol", "h1.sol"},
+    };
+    const auto run = [](const TProgramFolder& folder, std::vector<std::string> arguments,
+                        const std::string& prefix) {
+        if (arguments.size() > 1 && arguments[1] == "--sol") arguments[2] = folder.PathOf("h1.sol");
+        arguments.insert(arguments.begin(), "figure");
+        arguments.insert(arguments.end(), {"--format", "svg,png", "--output", prefix});
+        return folder.Cli(arguments);
+    };
+    std::vector<std::string> alone;
+    for (const auto& command : commands) {
+        TProgramFolder folder;
+        folder.WriteFile("h1.sol", RoutesOverH1(7));
+        ASSERT_EQ(run(folder, command, folder.PathOf("alone")).Exit, 0);
+        alone.push_back(folder.ReadFile("alone.svg") + folder.ReadFile("alone.png"));
+    }
+    TProgramFolder folder;
+    folder.WriteFile("h1.sol", RoutesOverH1(7));
+    std::vector<TProgramResult> results(commands.size());
+    std::vector<std::thread> running;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        running.emplace_back([&, i] {
+            results[i] = run(folder, commands[i], folder.PathOf("f/" + std::to_string(i)));
+        });
+    for (std::thread& command : running)
+        command.join();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(results[i].Exit, 0) << results[i].Err;
+        EXPECT_EQ(results[i].Err, "");
+        const std::string prefix = "f/" + std::to_string(i);
+        EXPECT_TRUE(folder.ReadFile(prefix + ".svg") + folder.ReadFile(prefix + ".png") == alone[i])
+            << ::testing::PrintToString(commands[i]);
+    }
+    EXPECT_NE(alone[0], alone[6]) << "the title";
+    EXPECT_NE(alone[0], alone[7]) << "the routes";
+    EXPECT_NE(folder.ReadFile("f/6.svg").find("It's `H1`"), std::string::npos);
+}
+
+TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
+    const TFakeGnuplot none(""),
+        // Writes a part of each file the script names, then fails.
+        halfway("/bin/sed -n \"s/^set output '\\(.*\\)'$/\\1/p\" \"$1\" | while read -r f; do "
+                "printf half > \"$f\"; done\necho 'gnuplot: broke' >&2\nexit 1\n"),
+        noSvg("exit 11\n");
+    const struct {
+        const char* Case;
+        std::string Sol; // the solution's text; empty: none
+        std::string Path;
+        std::string LastLine; // of standard error; %s the folder's tmp/
+    } cases[] = {
+        {"bad solution", "Route #1: 1 2 x\n", "", "'x' is not a customer number."},
+        {"no gnuplot", "", none.PathVariable(),
+         "geninst-cli: found no gnuplot on PATH to draw the figure: install gnuplot 5 (Debian: "
+         "apt-get install gnuplot-nox, or gnuplot-qt)"},
+        {"gnuplot fails", "", halfway.PathVariable(),
+         "geninst-cli: gnuplot failed on %sfigure.gp (exit status 1; its messages are above), so "
+         "no figure was written: check the gnuplot installation"},
+        {"no svg terminal", "", noSvg.PathVariable(),
+         "geninst-cli: the gnuplot %g has no svg terminal for the svg file, so no figure was "
+         "written: install a gnuplot built with cairo (Debian: gnuplot-nox or gnuplot-qt), or "
+         "leave svg out of --format"},
+    };
+    for (const auto& c : cases) {
+        TProgramFolder folder;
+        fs::create_directories(folder.PathOf("figures"));
+        folder.WriteFile("figures/h1.svg", "the figure before");
+        std::vector<std::string> arguments{"figure",  "H1",       "--format",
+                                           "svg,png", "--output", folder.PathOf("figures/h1")};
+        if (!c.Sol.empty()) {
+            folder.WriteFile("h1.sol", c.Sol);
+            arguments.insert(arguments.end(), {"--sol", folder.PathOf("h1.sol")});
+        }
+        const TProgramResult result =
+            folder.Cli(arguments, c.Path.empty() ? std::vector<std::string>{}
+                                                 : std::vector<std::string>{c.Path});
+        std::string expected = c.LastLine;
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, folder.PathOf("tmp/"));
+        if (const std::size_t at = expected.find("%g"); at != std::string::npos)
+            expected.replace(at, 2, c.Path.substr(5) + "gnuplot");
+        EXPECT_EQ(result.Exit, 1) << c.Case;
+        EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
+        EXPECT_EQ(result.Out, "") << c.Case;
+        EXPECT_EQ(folder.ReadFile("figures/h1.svg"), "the figure before") << c.Case;
+        EXPECT_FALSE(folder.Exists("figures/h1.png")) << c.Case;
+        EXPECT_EQ(std::distance(fs::directory_iterator(folder.PathOf("figures")), {}), 1)
+            << c.Case << ": nothing half drawn beside it";
+        if (c.Case == std::string("gnuplot fails"))
+            EXPECT_TRUE(result.Err.starts_with("gnuplot: broke\n")) << result.Err;
+    }
+}
+
+TEST(Figure, WrongUsage) {
+    TProgramFolder folder(false);
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Err; // the first line
+    } cases[] = {
+        {{"--format", "pdf,jpg"},
+         "geninst-cli: --format takes pdf, svg and png separated by commas, such as pdf,png, not "
+         "'pdf,jpg'"},
+        {{"--format", ""},
+         "geninst-cli: --format takes pdf, svg and png separated by commas, such as pdf,png, not "
+         "''"},
+        {{"--format", "png,png"}, "geninst-cli: --format names png twice"},
+        {{"--size", "1600"},
+         "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
+         "such as 1600,1200, not '1600'"},
+        {{"--size", "99,100"},
+         "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
+         "such as 1600,1200, not '99,100'"},
+        {{"--size", "100,100x"},
+         "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
+         "such as 1600,1200, not '100,100x'"},
+        {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
+        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format: "},
+        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size: "},
+        {{"--output", "figures/"},
+         "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
+         "not the folder 'figures/'"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"figure", "H1"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const TProgramResult result = folder.Cli(arguments);
+        EXPECT_EQ(result.Exit, 2) << c.Err;
+        EXPECT_EQ(result.Err.substr(0, result.Err.find('\n')).substr(0, c.Err.size()), c.Err);
+    }
+    EXPECT_FALSE(folder.Exists("tmp/figure.gp"));
 }

@@ -118,6 +118,24 @@ TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
     EXPECT_EQ(StartedLines(folder + "tmp\\")[1] + "\\", folder + "tmp\\");
 }
 
+TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictures) {
+    TTempFolder base;
+    const std::string folder = BeyondTheAnsiCodePage(base);
+    std::ofstream(Utf8Path(folder + "gnuplot\\bin\\slow")) << "";
+    // As gnuplot would have left them: the stand-in draws nothing.
+    for (const char* extension : {".emf", ".png", ".gif"})
+        std::ofstream(Utf8Path(folder + "tmp\\courbe" + extension), std::ios::binary) << extension;
+    const std::string prefix = base.Path() + "figures\\h1";
+    const auto result =
+        RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
+                   geninst::testing::RootFolder);
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\ended"))) << "it waited for the front end";
+    EXPECT_EQ(result.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
+    EXPECT_EQ(geninst::testing::ReadWholeFile(prefix + ".png"), ".png");
+    EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\plot.lock")));
+}
+
 TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCodePage) {
     TTempFolder base;
     const std::string folder = BeyondTheAnsiCodePage(base);

@@ -1,0 +1,235 @@
+#include "cli/figure.h"
+
+#include "cli/instancechoice.h"
+#include "cli/output.h"
+#include "cli/plotoutput.h"
+#include "cli/shownpath.h"
+#include "instance/presets.h"
+#include "platform/programstart.h"
+#include "plot/figurescript.h"
+#include "textfiles/partfile.h"
+#include "textfiles/textfile.h"
+#include "vrplib/checker.h"
+#include "vrplib/solutionfile.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace geninst::cli {
+
+namespace {
+
+std::vector<TFigureFormat> FormatsNamed(const std::string& list) {
+    std::vector<TFigureFormat> formats;
+    for (std::size_t begin = 0; begin <= list.size();) {
+        std::size_t end = list.find(',', begin);
+        if (end == std::string::npos) end = list.size();
+        const std::string name = list.substr(begin, end - begin);
+        begin = end + 1;
+        bool known = false;
+        for (TFigureFormat format : {TFigureFormat::Pdf, TFigureFormat::Svg, TFigureFormat::Png})
+            if (name == FigureFormatName(format)) {
+                known = true;
+                if (std::find(formats.begin(), formats.end(), format) != formats.end())
+                    throw TUsageError{"--format names " + name + " twice"};
+                formats.push_back(format);
+            }
+        if (!known)
+            throw TUsageError{"--format takes pdf, svg and png separated by commas, such as "
+                              "pdf,png, not '" +
+                              list + "'"};
+    }
+    return formats;
+}
+
+// "W,H" in pixels.
+std::pair<int32_t, int32_t> SizeNamed(const std::string& text) {
+    int32_t width = 0, height = 0;
+    const char* end = text.data() + text.size();
+    const auto first = std::from_chars(text.data(), end, width);
+    const bool read = first.ec == std::errc() && first.ptr < end && *first.ptr == ',' &&
+                      std::from_chars(first.ptr + 1, end, height).ptr == end;
+    if (!read || width < 100 || height < 100 || width > 20000 || height > 20000)
+        throw TUsageError{"--size takes the PNG's width and height in pixels, each from 100 to "
+                          "20000, such as 1600,1200, not '" +
+                          text + "'"};
+    return {width, height};
+}
+
+// gnuplot's console program: the one on PATH, or on Windows the one of the
+// Windows gnuplot in the program folder. Empty when there is none.
+std::string GnuplotProgram(const THost& host) {
+#ifdef _WIN32
+    return host.ProgramFolder() + "gnuplot\\bin\\gnuplot.exe";
+#else
+    (void)host;
+    return FindProgramOnPath("gnuplot");
+#endif
+}
+
+// What went wrong with gnuplot, said for the user; empty when nothing did.
+std::string GnuplotProblem(const std::string& gnuplot, const std::string& script,
+                           const TProgramRun& run) {
+    if (gnuplot.empty())
+        return "found no gnuplot on PATH to draw the figure: install gnuplot 5 (Debian: apt-get "
+               "install gnuplot-nox, or gnuplot-qt)";
+    if (!run.Started)
+        return "gnuplot " + ShownPath(gnuplot) + " could not be started (" + run.Failure +
+               "), so no figure was written: install gnuplot 5 there";
+    const int format = run.ExitStatus - 10;
+    if (format >= 0 && format <= 2) {
+        const auto missing = static_cast<TFigureFormat>(format);
+        return "the gnuplot " + ShownPath(gnuplot) + " has no " +
+               std::string(FigureTerminal(missing)) + " terminal for the " +
+               std::string(FigureFormatName(missing)) +
+               " file, so no figure was written: install a gnuplot built with cairo (Debian: "
+               "gnuplot-nox or gnuplot-qt), or leave " +
+               std::string(FigureFormatName(missing)) + " out of --format";
+    }
+    if (run.ExitStatus != 0)
+        return "gnuplot failed on " + ShownPath(script) + " (exit status " +
+               std::to_string(run.ExitStatus) +
+               "; its messages are above), so no figure was written: check the gnuplot "
+               "installation";
+    return {};
+}
+
+// The command's host, without the message "error" that the point set
+// shows for a coordinate beyond +-300: the figure's frame follows the
+// outermost circle, so those points are drawn like the others.
+class TFigureHost : public THost {
+public:
+    explicit TFigureHost(THost& host) : Host_(host) {}
+    std::string ProgramFolder() const override { return Host_.ProgramFolder(); }
+    TLocalDateTime Now() const override { return Host_.Now(); }
+    const TRegionalSettings& RegionalSettings() const override { return Host_.RegionalSettings(); }
+    void ShowMessage(const std::string&) override {}
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override {
+        return Host_.StartProgram(program, parameter, workingFolder);
+    }
+
+private:
+    THost& Host_;
+};
+
+class TFigureCommand : public TCommand {
+public:
+    void Define(CLI::App& command) override {
+        Instance_.Define(command, false);
+        Sol_ = command
+                   .add_option("--sol", SolPath_,
+                               "draw the routes of this CVRPLIB solution, each in a colour "
+                               "of its own, with their number and total cost (nint)")
+                   ->type_name("FILE")
+                   ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+        command
+            .add_option("--format", Formats_,
+                        "the files to write: pdf, svg and png, separated by commas (default "
+                        "pdf,png)")
+            ->type_name("LIST")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+        Output_.Define(command, "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; "
+                                "default DIR/tmp/figure)");
+        command.add_option("--title", Title_, "the title (default: the preset, A and B)")
+            ->type_name("TEXT")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+        command
+            .add_option("--size", Size_, "the PNG's width and height in pixels (default 1600,1600)")
+            ->type_name("W,H")
+            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+    }
+
+    int Run(TCommandLineHost& host) override;
+
+private:
+    TFigure Figure(const TInstanceChoice& choice, const TPointTable& table) const;
+
+    TInstanceArguments Instance_;
+    std::string SolPath_, Formats_ = "pdf,png", Title_, Size_ = "1600,1600";
+    CLI::Option* Sol_ = nullptr;
+    TOutputOption Output_;
+};
+
+TFigure TFigureCommand::Figure(const TInstanceChoice& choice, const TPointTable& table) const {
+    TFigure figure;
+    figure.Table = &table;
+    figure.Circles = choice.B;
+    figure.Title = Title_;
+    if (figure.Title.empty()) {
+        const std::string ab =
+            "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
+        figure.Title =
+            choice.Preset > 0 ? std::string(Presets[choice.Preset - 1].Name) + " (" + ab + ")" : ab;
+    }
+    if (Sol_->count() > 0) {
+        // Read as check reads it; a solution that does not read draws nothing.
+        const TCvrpSolution solution = ReadCvrpSolution(SolPath_, choice.A, choice.B);
+        RequireReadable(solution, SolPath_);
+        for (const TSolutionRoute& route : solution.Routes)
+            figure.Routes.push_back(route.Customers);
+        const double cost = CheckSolution(table, solution, INT32_MAX, TRounding::Nint).Total;
+        const std::size_t routes = figure.Routes.size();
+        figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
+                          ", cost " + CostText(cost);
+    }
+    return figure;
+}
+
+int TFigureCommand::Run(TCommandLineHost& host) {
+    const TInstanceChoice choice = Instance_.Choice();
+    const std::vector<TFigureFormat> formats = FormatsNamed(Formats_);
+    const auto [width, height] = SizeNamed(Size_);
+    if (std::any_of(Title_.begin(), Title_.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        throw TUsageError{"--title takes one line of text"};
+    const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
+    const std::string prefix = Output_.Given() ? Output_.Prefix() : tmp + "figure";
+
+    const TPlotLock lock = LockPlots(host);
+    TPointTable table;
+    TFigureHost withoutRangeMessages(host);
+    GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);
+    TFigure figure = Figure(choice, table);
+    figure.PngWidth = width;
+    figure.PngHeight = height;
+    // gnuplot draws each file under a name of its own, put in place once all are whole.
+    std::error_code ignored; // a folder that could not be made fails gnuplot's output
+    std::filesystem::create_directories(
+        std::filesystem::path(std::u8string(prefix.begin(), prefix.end())).parent_path(), ignored);
+    std::vector<std::unique_ptr<TPartFile>> pending;
+    for (TFigureFormat format : formats) {
+        const std::string path = prefix + "." + std::string(FigureFormatName(format));
+        pending.push_back(std::make_unique<TPartFile>(path + ".part"));
+        figure.Files.push_back({format, pending.back()->Path()});
+    }
+    TTextFile script;
+    script.OpenForWriting(tmp + "figure.gp");
+    script.WriteText(FigureScript(figure));
+    script.Close();
+
+    const std::string gnuplot = GnuplotProgram(host);
+    const TProgramRun run = gnuplot.empty() ? TProgramRun{} : RunAndWait(gnuplot, "figure.gp", tmp);
+    if (const std::string problem = GnuplotProblem(gnuplot, tmp + "figure.gp", run);
+        !problem.empty()) {
+        SayProblem(problem);
+        return Failed;
+    }
+    for (std::size_t i = 0; i < formats.size(); ++i) {
+        const std::string path = prefix + "." + std::string(FigureFormatName(formats[i]));
+        pending[i]->PutInPlace(path);
+        PrintPath(path);
+    }
+    return Done;
+}
+
+} // namespace
+
+std::unique_ptr<TCommand> NewFigureCommand() {
+    return std::make_unique<TFigureCommand>();
+}
+
+} // namespace geninst::cli

@@ -1,0 +1,52 @@
+// The figure for papers and slides: a gnuplot script of our own that draws
+// an instance, or a solution over it, into PDF, SVG and PNG files.
+#pragma once
+
+#include "instance/pointset.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geninst {
+
+enum class TFigureFormat { Pdf, Svg, Png };
+
+// "pdf", "svg", "png": the files' extensions and the names users give.
+std::string_view FigureFormatName(TFigureFormat format);
+// The gnuplot terminal that draws the format.
+std::string_view FigureTerminal(TFigureFormat format);
+
+struct TFigureFile {
+    TFigureFormat Format;
+    std::string Path; // where gnuplot writes it
+};
+
+struct TFigure {
+    std::string Title;
+    std::string Subtitle;     // under the title; empty for none
+    const TPointTable* Table; // the instance: depot and customers
+    int32_t Circles = 0;      // B: the frame lies just outside the outermost
+    // Each route's customers in visiting order; none for the instance alone.
+    std::vector<std::vector<int32_t>> Routes;
+    std::vector<TFigureFile> Files;
+    int32_t PngWidth = 1600, PngHeight = 1600;
+};
+
+// The routes' colours, in turn; past the last one they come round again,
+// each round with another dash pattern.
+inline constexpr std::array<const char*, 10> RoutePalette = {
+    "#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
+    "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f"};
+
+// The script, which ends gnuplot with exit status 10 + the format's number
+// (pdf 0, svg 1, png 2) when gnuplot lacks the terminal of a file asked for.
+std::string FigureScript(const TFigure& figure);
+
+// `text` between single quotes in gnuplot's syntax, where only a doubled
+// quote stands for a quote: no escapes and no command substitution.
+std::string GnuplotQuoted(std::string_view text);
+
+} // namespace geninst

@@ -1,0 +1,35 @@
+// What the plot commands of the command line share beyond the plot itself:
+// the lock that makes them run one after the other in a program folder, and
+// the copies of their pictures under names of the caller's choice.
+#pragma once
+
+#include "platform/filelock.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+namespace geninst {
+
+// Held from the first file a plot command writes to its last picture
+// copied: tmp/plot.lock, which stays in the folder.
+class TPlotLock {
+public:
+    // Waits for the lock as long as another command holds it, calling
+    // `onLongWait` once when the wait lasts longer than `patience`. A lock
+    // file that cannot be made (no tmp folder) locks nothing: the command
+    // then fails on its first file as it would without the lock.
+    TPlotLock(const std::string& programFolder, const std::function<void()>& onLongWait,
+              std::chrono::milliseconds patience = std::chrono::minutes(1));
+
+    static std::string PathIn(const std::string& programFolder);
+
+private:
+    platform::TFileLock File_;
+};
+
+// Copies the file `from` to `to`, making the folders on the way; the copy
+// is written beside `to` and then put in its place.
+void CopyPicture(const std::string& from, const std::string& to);
+
+} // namespace geninst
