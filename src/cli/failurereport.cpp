@@ -83,6 +83,33 @@ std::string NumberHint(const TFailurePlace& place) {
     return "'" + place.Token + "' is no number";
 }
 
+// The system's own numbers mean different things on each system: Windows'
+// 28 is a printer out of paper, Linux's 32 a broken pipe.
+std::string SystemErrorHint(int32_t code, const TFailurePlace& place) {
+#ifdef _WIN32
+    switch (code) {
+    case 32: // ERROR_SHARING_VIOLATION
+        return "another program has the file open (as Excel holds a file it shows): close it "
+               "there, then try again";
+    case 33: // ERROR_LOCK_VIOLATION
+        return "another program has locked a part of the file: close it there, then try again";
+    case 112: // ERROR_DISK_FULL
+        return "the disk is full";
+    case 206: // ERROR_FILENAME_EXCED_RANGE
+        return "the file name or the path is too long" +
+               (place.Path.empty()
+                    ? std::string()
+                    : " (" + std::to_string(platform::PathLength(place.Path)) + " characters)") +
+               ": Windows takes paths of at most 259 characters";
+    default:
+        return {};
+    }
+#else
+    (void)place;
+    return code == 28 ? "the disk is full" : std::string(); // ENOSPC
+#endif
+}
+
 // What to change, for the causes that are known; empty otherwise.
 std::string Hint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
@@ -109,10 +136,8 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
                    "where a file belongs";
         case io_code::InvalidNumber:
             return NumberHint(place);
-        case 28:
-            return "the disk is full";
         default:
-            return {};
+            return SystemErrorHint(io->Code, place);
         }
     }
     if (dynamic_cast<const TOverflowError*>(&failure))
@@ -120,6 +145,11 @@ std::string Hint(const TFailure& failure, const std::string& programFolder) {
     if (dynamic_cast<const TUnsafePathError*>(&failure))
         return "the program folder's path holds a backquote, a double quote or a control "
                "character, which the plot script cannot take: move or rename the folder";
+    if (const auto* codePage = dynamic_cast<const TCodePageError*>(&failure))
+        return "gnuplot reads file names in the ANSI code page " +
+               std::to_string(codePage->CodePage) + ", which lacks '" + place.Token +
+               "', and the folder has no short name without it: rename that folder, or use a "
+               "program folder whose path has no such character";
     if (failure.Message.starts_with("Instance hors limites"))
         return "an instance has at most 500 points: A and B from 0 on, A x B at most 500";
     return {};
