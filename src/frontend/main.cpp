@@ -7,6 +7,7 @@
 // Exit status: gnuplot's own, 1 when the script cannot be read, 2 wrong
 // usage, 127 when gnuplot cannot be found or started.
 
+#include "frontend/gnuplotsearch.h"
 #include "frontend/scripttranslation.h"
 #include "platform/posix_host.h"
 
@@ -19,7 +20,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -28,23 +28,6 @@ namespace geninst::frontend {
 namespace {
 
 constexpr int GnuplotMissing = 127;
-
-std::string FindOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    for (std::size_t begin = 0; begin <= folders.size();) {
-        std::size_t end = folders.find(':', begin);
-        if (end == std::string::npos) end = folders.size();
-        std::string folder = folders.substr(begin, end - begin);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
-        struct stat info {};
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-            access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        begin = end + 1;
-    }
-    return {};
-}
 
 void WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -136,7 +119,7 @@ int Run(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    const std::string gnuplot = FindOnPath("gnuplot");
+    const std::string gnuplot = FindGnuplot().Found;
     if (gnuplot.empty()) {
         std::fputs("wgnuplot: gnuplot was not found on PATH; install gnuplot 5 "
                    "(on Debian: apt-get install gnuplot-qt)\n",

@@ -10,8 +10,9 @@
 namespace geninst::frontend {
 
 struct TTranslationContext {
-    // The terminal that takes the place of "windows" (qt, wxt or x11), or
-    // empty when there is no display: the screen plot is then skipped.
+    // The terminal that takes the place of "windows" (qt, wxt or x11; on
+    // Windows "windows" itself, and the line stays as written), or empty
+    // when there is no display: the screen plot is then skipped.
     std::string ScreenTerminal;
     // The name of an existing file that a data file name, which names no
     // file as written, stands for; nothing when there is none.
@@ -19,6 +20,10 @@ struct TTranslationContext {
     // The data files hold a decimal separator other than the point: gnuplot
     // then reads numbers under the numeric locale it is started in.
     bool RegionalDecimalSign = false;
+    // gnuplot reads the script from a file and waits at its "pause -1" for
+    // the user (gnuplot's Windows front end shows an OK box), rather than on
+    // a standard input that carries the script.
+    bool KeepPause = false;
 };
 
 // The script with the commands that gnuplot 5 lacks translated, after a

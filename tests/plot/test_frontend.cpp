@@ -139,6 +139,25 @@ TEST(ScriptTranslation, CommandsOneByOne) {
         EXPECT_EQ(TranslateScript(c.Script, {c.Screen, DataDatOnly}), c.Translated) << c.Script;
 }
 
+TEST(ScriptTranslation, OnWindowsTheScreenTerminalAndThePauseStay) {
+    // gnuplot for Windows has the screen terminal, and reads the script from
+    // a file: it waits at the pause for the user's OK.
+    TTranslationContext windows{"windows", nullptr};
+    windows.KeepPause = true;
+    const struct {
+        std::string Script;
+        std::string Translated;
+    } cases[] = {
+        {"set term windows\r\nplot \"a\"\r\n", "set term windows\r\nplot \"a\"\r\n"},
+        {"set t win\r\n", "set t win\r\n"},
+        {"pause -1 \"Press OK when ready\"\r\n", "pause -1 \"Press OK when ready\"\r\n"},
+        {"plot 'data.dat'\r\n", "plot 'data.dat'\r\n"}, // names ignore case there
+        {"set terminal gif xffffff\r\n", "set terminal gif background \"#ffffff\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateScript(c.Script, windows), c.Translated) << c.Script;
+}
+
 TEST(ScriptTranslation, DataFileResolvedIgnoringCaseOnlyWhenMissingAsWritten) {
     TTempFolder folder;
     const std::string tmp = folder.Path();
