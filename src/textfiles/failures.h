@@ -72,6 +72,13 @@ public:
     unsigned CodePage;
 };
 
+// A plot that cannot start: the window's gnuplot front end could not be
+// started, or finds no gnuplot to run. Place: the program.
+class TStartError : public TFailure {
+public:
+    using TFailure::TFailure;
+};
+
 // The message that belongs to an I/O error code.
 std::string IOErrorMessage(int32_t code);
 
