@@ -19,7 +19,7 @@ bool IsProgram(const std::string& path) {
 TGnuplotSearch FindGnuplot() {
     const char* path = std::getenv("PATH");
     const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    TGnuplotSearch search{{}, {"gnuplot on PATH (" + folders + ")"}};
+    TGnuplotSearch search{{}, {"PATH=" + folders}};
     for (std::size_t begin = 0; begin <= folders.size();) {
         std::size_t end = folders.find(':', begin);
         if (end == std::string::npos) end = folders.size();
