@@ -268,3 +268,22 @@ TEST(ProgramStart, TheWindowSaysWhyThePlotCouldNotStart) {
                         .ends_with("pause -1 \"Press OK when ready\"\r\n"));
     }
 }
+
+TEST(ProgramStart, AFileThatAnotherProgramHoldsIsSaidWithItsHint) {
+    // This test is the other program: it holds the instance file as Excel
+    // holds the file it shows. (Wine does not refuse reading a locked part of
+    // a file, so the lock of failure 33 cannot be shown here.)
+    TTempFolder base;
+    const std::string folder = FolderOfLength(base, 60);
+    const std::string instance = folder + "Data\\Fendru_H_1_Instance_20_10.txt";
+    const HANDLE file = CreateFileW(platform::WideText(instance).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const auto result = RunProgram({GENINST_CLI, "--folder", folder, "generate", "H1"},
+                                   geninst::testing::RootFolder);
+    CloseHandle(file);
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Err, "geninst-cli: " + instance +
+                              ": another program has the file open (as Excel holds a file it "
+                              "shows): close it there, then try again\nErreur E/S 32.\n");
+}
