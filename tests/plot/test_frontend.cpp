@@ -3,6 +3,7 @@
 #include "frontend/scripttranslation.h"
 #include "plot/plotcommands.h"
 #include "plot/plotscript.h"
+#include "support/gnuplot5.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -17,6 +18,7 @@
 using namespace geninst;
 using namespace geninst::frontend;
 using geninst::testing::CompileLocale;
+using geninst::testing::Gif5;
 using geninst::testing::RunProgram;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
@@ -34,18 +36,6 @@ std::string Script(TPlotVariant variant, const TTestHost& host) {
     WritePlotScript(variant, "Une instance avec A=20 B=10", host.PathOf("tmp/"));
     return host.ReadFile("tmp/genere.plt");
 }
-
-// The GIF terminal of lines 23 to 26 in gnuplot 5's words.
-const std::string Gif5 = "set terminal gif small size 640,480 background \"#ffffff\"\n"
-                         "set border lc rgb \"#000000\"\n"
-                         "set linetype 1 lc rgb \"#ff0000\"\n"
-                         "set linetype 2 lc rgb \"#ffa500\"\n"
-                         "set linetype 3 lc rgb \"#66cdaa\"\n"
-                         "set linetype 4 lc rgb \"#cdb5cd\"\n"
-                         "set linetype 5 lc rgb \"#add8e6\"\n"
-                         "set linetype 6 lc rgb \"#0000ff\"\n"
-                         "set linetype 7 lc rgb \"#dda0dd\"\n"
-                         "set linetype 8 lc rgb \"#9500d3\"\n";
 
 } // namespace
 

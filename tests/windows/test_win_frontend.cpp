@@ -5,6 +5,7 @@
 #include "frontend/scripttranslation.h"
 #include "plot/plotcommands.h"
 
+#include "support/gnuplot5.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -16,6 +17,7 @@
 
 using namespace geninst;
 using namespace geninst::frontend;
+using geninst::testing::Gif5;
 using geninst::testing::ReadWholeFile;
 using geninst::testing::RunProgram;
 using geninst::testing::TTempFolder;
@@ -27,18 +29,6 @@ using geninst::testing::WithForwardSlashes;
 namespace fs = std::filesystem;
 
 namespace {
-
-// The GIF terminal of lines 23 to 26 in gnuplot 5's words.
-const std::string Gif5 = "set terminal gif small size 640,480 background \"#ffffff\"\n"
-                         "set border lc rgb \"#000000\"\n"
-                         "set linetype 1 lc rgb \"#ff0000\"\n"
-                         "set linetype 2 lc rgb \"#ffa500\"\n"
-                         "set linetype 3 lc rgb \"#66cdaa\"\n"
-                         "set linetype 4 lc rgb \"#cdb5cd\"\n"
-                         "set linetype 5 lc rgb \"#add8e6\"\n"
-                         "set linetype 6 lc rgb \"#0000ff\"\n"
-                         "set linetype 7 lc rgb \"#dda0dd\"\n"
-                         "set linetype 8 lc rgb \"#9500d3\"\n";
 
 const std::string Gif4 = "set terminal gif small size 640,480 \\\r\n"
                          "xffffff x000000 x404040 \\\r\n"
