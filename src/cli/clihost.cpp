@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 #include "cli/shownpath.h"
+#include "platform/file.h"
 #include "platform/programstart.h"
 
 #include <charconv>
@@ -13,11 +14,11 @@ namespace geninst::cli {
 namespace {
 
 #ifdef _WIN32
-// The user brings the Windows gnuplot.
+// gnuplot\bin\wgnuplot.exe, after the program folder.
+constexpr std::size_t FrontEndInFolder = 24;
 constexpr const char* FrontEndNeeded =
-    "; the plot commands need the Windows gnuplot's wgnuplot.exe as gnuplot\\bin\\wgnuplot.exe in "
-    "the program folder: unpack the Windows gnuplot into it (see the README), or give --folder "
-    "one that has it";
+    "; the plot commands need Geninst's gnuplot\\bin\\wgnuplot.exe in the program folder, as "
+    "the zip has it: use the folder unpacked from the zip, or give --folder one that has it";
 #else
 constexpr const char* FrontEndNeeded =
     "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "
@@ -29,8 +30,17 @@ constexpr int GnuplotMissing = 127;
 #endif
 
 std::string NotStarted(const std::string& program, const std::string& reason) {
-    return "the gnuplot front end " + ShownPath(program) + " could not be started" +
-           (reason.empty() ? "" : " (" + reason + ")") + FrontEndNeeded;
+    const std::string start =
+        "the gnuplot front end " + ShownPath(program) + " could not be started";
+#ifdef _WIN32
+    // It is there, but Windows starts no program from so long a path.
+    if (const std::size_t length = platform::PathLength(program); length > platform::MaxPathLength)
+        return start + ": its path is " + std::to_string(length) +
+               " characters long, more than the 259 a path may have; use a program folder of at "
+               "most " +
+               std::to_string(platform::MaxPathLength - FrontEndInFolder) + " characters";
+#endif
+    return start + (reason.empty() ? "" : " (" + reason + ")") + FrontEndNeeded;
 }
 
 std::string Ended(const std::string& program, const std::string& workingFolder, int status) {
@@ -76,8 +86,9 @@ bool TCommandLineHost::StartProgram(const std::string& program, const std::strin
                                     const std::string& workingFolder) {
     StartProblem_.clear();
     if (!Wait_) {
-        const bool started = StartDetached(program, parameter, workingFolder);
-        if (!started) StartProblem_ = NotStarted(program, "");
+        std::string failure;
+        const bool started = StartDetached(program, parameter, workingFolder, &failure);
+        if (!started) StartProblem_ = NotStarted(program, failure);
         return started;
     }
     const TProgramRun run = RunAndWait(program, parameter, workingFolder);

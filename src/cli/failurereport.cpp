@@ -99,6 +99,33 @@ bool EndsLinesWithLfOnly(const std::string& path) {
     return start.find('\n') != std::string::npos && start.find("\r\n") == std::string::npos;
 }
 
+// The system's own numbers mean different things on each system: Windows'
+// 28 is a printer out of paper, Linux's 32 a broken pipe.
+std::string SystemErrorHint(int32_t code, const TFailurePlace& place) {
+#ifdef _WIN32
+    switch (code) {
+    case 32: // ERROR_SHARING_VIOLATION
+        return "another program has the file open (as Excel holds a file it shows): close it "
+               "there, then try again";
+    case 33: // ERROR_LOCK_VIOLATION
+        return "another program has locked a part of the file: close it there, then try again";
+    case 112: // ERROR_DISK_FULL
+        return "the disk is full";
+    case 206: // ERROR_FILENAME_EXCED_RANGE
+        return "the file name or the path is too long" +
+               (place.Path.empty()
+                    ? std::string()
+                    : " (" + std::to_string(platform::PathLength(place.Path)) + " characters)") +
+               ": Windows takes paths of at most 259 characters";
+    default:
+        return {};
+    }
+#else
+    (void)place;
+    return code == 28 ? "the disk is full" : std::string(); // ENOSPC
+#endif
+}
+
 // What to change, for the causes that are known; empty otherwise.
 std::string CauseHint(const TFailure& failure, const std::string& programFolder) {
     const TFailurePlace& place = failure.Place;
@@ -127,10 +154,8 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
             return "access refused: a read-only file or a write-protected folder";
         case io_code::InvalidNumber:
             return NumberHint(place);
-        case 28:
-            return "the disk is full";
         default:
-            return {};
+            return SystemErrorHint(io->Code, place);
         }
     }
     if (dynamic_cast<const TOverflowError*>(&failure))
@@ -138,6 +163,11 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
     if (dynamic_cast<const TUnsafePathError*>(&failure))
         return "the program folder's path holds a backquote, a double quote or a control "
                "character, which the plot script cannot take: move or rename the folder";
+    if (const auto* codePage = dynamic_cast<const TCodePageError*>(&failure))
+        return "gnuplot reads file names in the ANSI code page " +
+               std::to_string(codePage->CodePage) + ", which lacks '" + place.Token +
+               "', and the folder has no short name without it: rename that folder, or use a "
+               "program folder whose path has no such character";
     if (failure.Message.starts_with("Instance hors limites"))
         return "an instance has at most 500 points: A and B from 0 to 500, A x B at most 500";
     return {};

@@ -12,6 +12,7 @@
 // usage, 127 when gnuplot cannot be found or started.
 
 #include "frontend/gnuplotmessages.h"
+#include "frontend/gnuplotsearch.h"
 #include "frontend/screen.h"
 #include "frontend/scripttranslation.h"
 #include "platform/posix_host.h"
@@ -26,7 +27,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -145,7 +145,7 @@ int Run(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    const std::string gnuplot = FindProgramOnPath("gnuplot");
+    const std::string gnuplot = FindGnuplot().Found;
     if (gnuplot.empty()) {
         std::fprintf(stderr, "wgnuplot: gnuplot was not found on PATH; %s\n", GnuplotToInstall);
         return GnuplotMissing;

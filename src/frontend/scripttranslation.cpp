@@ -189,7 +189,7 @@ std::vector<TTranslatedCommand> TranslateCommands(std::string_view script,
         std::optional<std::string> replacement;
         if (IsSetTerminal(words)) {
             onScreenTerminal = words.size() >= 3 && Abbreviates(words[2], "windows", 3);
-            if (onScreenTerminal)
+            if (onScreenTerminal && context.ScreenTerminal != "windows")
                 replacement = screen ? ScreenTerminalChoice(context.ScreenTerminal)
                                      : "# no display, no screen plot: " + command.Text + "\n";
             else if (words.size() >= 3 && words[2] == "gif")
@@ -199,7 +199,8 @@ std::vector<TTranslatedCommand> TranslateCommands(std::string_view script,
                 replacement = "# " + command.Text + "\n";
             else if (auto resolved = ResolvePlotFiles(command.Text, context))
                 replacement = *resolved + "\n";
-        } else if (words.size() >= 2 && Abbreviates(words[0], "pause", 2) && words[1] == "-1") {
+        } else if (!context.KeepPause && words.size() >= 2 && Abbreviates(words[0], "pause", 2) &&
+                   words[1] == "-1") {
             // It would wait for a key on standard input, which carries the
             // script. The screen window stays on its own (gnuplot -persist).
             replacement = "# " + command.Text + "\n";

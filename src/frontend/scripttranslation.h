@@ -13,7 +13,8 @@ namespace geninst::frontend {
 struct TTranslationContext {
     // The terminal that takes the place of "windows" (qt, wxt or x11), or
     // several separated by blanks, best first, of which gnuplot takes the
-    // first it has; empty when there is no screen: the screen plot is then
+    // first it has; on Windows "windows" itself, and the line stays as
+    // written. Empty when there is no screen: the screen plot is then
     // skipped.
     std::string ScreenTerminal;
     // The name of an existing file that a data file name, which names no
@@ -22,6 +23,10 @@ struct TTranslationContext {
     // The data files hold a decimal separator other than the point: gnuplot
     // then reads numbers under the numeric locale it is started in.
     bool RegionalDecimalSign = false;
+    // gnuplot reads the script from a file and waits at its "pause -1" for
+    // the user (gnuplot's Windows front end shows an OK box), rather than on
+    // a standard input that carries the script.
+    bool KeepPause = false;
 };
 
 // One command of the script as translated, and the line of the script

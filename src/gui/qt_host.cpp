@@ -1,9 +1,15 @@
 #include "gui/qt_host.h"
 
+#include "frontend/gnuplotsearch.h"
 #include "gui/messageboxes.h"
+#include "textfiles/failures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace geninst {
 
@@ -13,6 +19,21 @@ TQtHost::TQtHost(std::string programFolder) : TPosixHost(std::move(programFolder
 
 void TQtHost::ShowMessage(const std::string& text) {
     ShowSimpleMessage(text);
+}
+
+bool TQtHost::StartProgram(const std::string& program, const std::string& parameter,
+                           const std::string& workingFolder) {
+    const auto notStarted = [&](const std::string& reason) {
+        return TStartError("Impossible de lancer " + program + " : " + reason, {program, 0, {}});
+    };
+    if (access(program.c_str(), X_OK) != 0) throw notStarted(std::strerror(errno));
+    if (const frontend::TGnuplotSearch search = frontend::FindGnuplot(); search.Found.empty())
+        throw TStartError("Aucun gnuplot trouv\xC3\xA9 (" + search.Looked.front() +
+                              ") : installez gnuplot 5 (Debian : apt-get install gnuplot-qt)",
+                          {program, 0, {}});
+    std::string failure;
+    if (!StartDetached(program, parameter, workingFolder, &failure)) throw notStarted(failure);
+    return true;
 }
 
 bool TQtHost::eventFilter(QObject* watched, QEvent* event) {

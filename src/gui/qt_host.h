@@ -17,6 +17,11 @@ public:
     explicit TQtHost(std::string programFolder = ExecutableFolder());
 
     void ShowMessage(const std::string& text) override;
+    // Before the detached start, whose outcome nobody sees, it checks that
+    // the front end is there and finds a gnuplot as the front end looks for
+    // one; what fails raises TStartError with its reason, for the failure box.
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

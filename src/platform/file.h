@@ -50,6 +50,13 @@ bool IsFolder(const std::string& path);
 // The length of `path` as the system counts it against MaxPathLength.
 std::size_t PathLength(const std::string& path);
 
+// `path` (of a folder that exists) as the plot script names it, in the
+// bytes that gnuplot reads file names in: on Windows the ANSI code page,
+// where a name the code page lacks a character of is taken by its short
+// name; elsewhere the path's own bytes. Raises TCodePageError when neither
+// form fits.
+std::string ScriptPathText(const std::string& path);
+
 // The system's error number (errno, or GetLastError's) as an I/O error
 // code; `path` tells a missing file from a missing folder on its way where
 // the system does not.

@@ -56,6 +56,10 @@ std::size_t PathLength(const std::string& path) {
     return path.size();
 }
 
+std::string ScriptPathText(const std::string& path) {
+    return path; // gnuplot takes file names as the bytes the system gives
+}
+
 int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
     if (path.size() > MaxPathLength) return PathNotFound;
     file = open(path.c_str(), O_RDONLY | O_CLOEXEC);

@@ -153,18 +153,23 @@ int Reap(pid_t child) {
 } // namespace
 
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder) {
+                   const std::string& workingFolder, std::string* failure) {
     // Everything the children need is ready before fork: between fork and
     // exec only async-signal-safe calls are allowed.
     char* const arguments[] = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(parameter.c_str()), nullptr};
+    const auto failed = [failure](int error) {
+        if (failure) *failure = std::strerror(error);
+        return false;
+    };
     int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) return false;
+    if (pipe2(report, O_CLOEXEC) != 0) return failed(errno);
     const pid_t child = fork();
     if (child < 0) {
+        const int error = errno;
         close(report[0]);
         close(report[1]);
-        return false;
+        return failed(error);
     }
     if (child == 0) {
         // The grandchild is adopted by init once the child exits: no zombie.
@@ -176,7 +181,8 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     }
     close(report[1]);
     Reap(child);
-    return StartFailure(report[0]) == 0;
+    const int error = StartFailure(report[0]);
+    return error == 0 || failed(error);
 }
 
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,

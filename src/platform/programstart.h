@@ -15,9 +15,10 @@ inline constexpr const char* GnuplotToInstall =
 
 // Starts `program` with one parameter in `workingFolder`, without a shell
 // and without waiting; leaves no zombie behind. Returns false when it could
-// not be started.
+// not be started, and then puts the system's reason into `failure` when one
+// is given.
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder);
+                   const std::string& workingFolder, std::string* failure = nullptr);
 
 // How a program run to its end went.
 struct TProgramRun {

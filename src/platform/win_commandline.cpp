@@ -3,6 +3,7 @@
 #include "platform/win_text.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
@@ -11,10 +12,32 @@
 
 namespace geninst {
 
+namespace {
+
+// The console's own code page, given back when the program ends: the
+// console belongs to the user's shell, which goes on with it.
+UINT ConsoleCodePage = 0;
+
+void RestoreConsoleCodePage() {
+    if (ConsoleCodePage != 0) SetConsoleOutputCP(ConsoleCodePage);
+}
+
+BOOL WINAPI RestoreOnInterrupt(DWORD) {
+    RestoreConsoleCodePage();
+    return FALSE; // and end as the system ends a program on Ctrl+C
+}
+
+} // namespace
+
 std::vector<std::string> CommandLineArguments(int, char**) {
     // The console shows the accented letters of the messages as they are
     // written, in UTF-8; the output is the same bytes as on other systems.
-    SetConsoleOutputCP(CP_UTF8);
+    if (const UINT own = GetConsoleOutputCP(); own != 0 && own != CP_UTF8) {
+        ConsoleCodePage = own;
+        std::atexit(RestoreConsoleCodePage);
+        SetConsoleCtrlHandler(RestoreOnInterrupt, TRUE);
+        SetConsoleOutputCP(CP_UTF8);
+    }
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
     // argv holds the arguments in the ANSI code page; the wide command line

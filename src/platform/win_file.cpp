@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace geninst::platform {
 
 namespace {
@@ -113,6 +115,35 @@ bool IsFolder(const std::string& path) {
 
 std::size_t PathLength(const std::string& path) {
     return WideText(path).size();
+}
+
+std::string ScriptPathText(const std::string& path) {
+    const std::wstring wide = WideText(path);
+    if (std::optional<std::string> ansi = AnsiText(wide)) return *ansi;
+    // Every folder of a long name may have a short one (C:\Users\JOS~1\),
+    // which is plain ASCII.
+    std::wstring shortPath(wide.size() + 1, L'\0');
+    for (;;) {
+        const DWORD length =
+            GetShortPathNameW(wide.c_str(), shortPath.data(), static_cast<DWORD>(shortPath.size()));
+        if (length == 0) {
+            const DWORD error = GetLastError();
+            // Not there: creating the plot data file in it fails first, and
+            // says so.
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return path;
+            break;
+        }
+        if (length < shortPath.size()) {
+            shortPath.resize(length);
+            if (std::optional<std::string> ansi = AnsiText(shortPath)) return *ansi;
+            break;
+        }
+        shortPath.resize(length);
+    }
+    std::string shown = path;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    const std::string character = FirstBeyondAnsi(wide);
+    throw TCodePageError(shown, character, GetACP(), {path, 0, character});
 }
 
 } // namespace geninst::platform

@@ -11,4 +11,9 @@ namespace geninst {
 // pattern language of the date text, with `separator` written as "/".
 std::string TranslateShortDate(const std::string& picture, char separator);
 
+// StartDetached with `parentWindow` (a HWND) as the window that the start
+// belongs to; the shell shows no message of its own when it fails.
+bool StartDetachedFrom(void* parentWindow, const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder, std::string* failure);
+
 } // namespace geninst

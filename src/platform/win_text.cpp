@@ -26,6 +26,33 @@ std::string Utf8Text(const std::wstring& text) {
     return Utf8Text(text.data(), text.size());
 }
 
+std::optional<std::string> AnsiText(const std::wstring& text) {
+    if (text.empty()) return std::string();
+    // A system whose ANSI code page is UTF-8 has every character.
+    if (GetACP() == CP_UTF8) return Utf8Text(text);
+    const int size = static_cast<int>(text.size());
+    BOOL lacking = FALSE;
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, nullptr,
+                                          0, nullptr, &lacking);
+    if (bytes == 0 || lacking) return std::nullopt;
+    std::string ansi(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), size, ansi.data(), bytes,
+                        nullptr, &lacking);
+    if (lacking) return std::nullopt;
+    return ansi;
+}
+
+std::string FirstBeyondAnsi(const std::wstring& text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        // A character beyond the first plane takes two UTF-16 units.
+        const bool pair = text[i] >= 0xD800 && text[i] < 0xDC00 && i + 1 < text.size();
+        const std::wstring character = text.substr(i, pair ? 2 : 1);
+        if (!AnsiText(character)) return Utf8Text(character);
+        i += pair ? 1 : 0;
+    }
+    return {};
+}
+
 // One argument as the C runtime's parser reads it back.
 std::wstring QuotedArgument(const std::wstring& argument) {
     std::wstring quoted = L"\"";

@@ -2,6 +2,7 @@
 // system.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace geninst::platform {
@@ -9,6 +10,14 @@ namespace geninst::platform {
 std::wstring WideText(const std::string& text);
 std::string Utf8Text(const std::wstring& text);
 std::string Utf8Text(const wchar_t* text, std::size_t length);
+
+// `text` in the ANSI code page, character for character: nothing when the
+// code page lacks one of its characters (no best-fit look-alikes).
+std::optional<std::string> AnsiText(const std::wstring& text);
+
+// The first character of `text` that the ANSI code page lacks, in UTF-8;
+// empty when it has them all.
+std::string FirstBeyondAnsi(const std::wstring& text);
 
 // One argument of a command line, quoted as the C runtime's parser reads
 // it back.

@@ -1,6 +1,7 @@
 #include "plot/plotcommands.h"
 
 #include "instance/pointset.h"
+#include "platform/file.h"
 #include "plot/plotscript.h"
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
@@ -15,6 +16,7 @@ namespace {
 struct TPlotPaths {
     std::string GnuplotFolder;
     std::string TmpFolder;
+    std::string TmpFolderText; // as the script names it
 };
 
 std::string WithForwardSlashes(std::string path) {
@@ -37,6 +39,8 @@ TPlotPaths PlotPaths(const THost& host) {
     paths.GnuplotFolder = WithForwardSlashes(host.ProgramFolder() + "gnuplot" + PathSeparator +
                                              "bin" + PathSeparator);
     if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError({paths.TmpFolder, 0, {}});
+    // Before any file is written: a folder the script cannot name fails here.
+    paths.TmpFolderText = platform::ScriptPathText(paths.TmpFolder);
     return paths;
 }
 
@@ -69,7 +73,7 @@ void ShowInstance(THost& host, int32_t A, int32_t B) {
     }
     data.Close();
 
-    WritePlotScript(TPlotVariant::Instance, title, paths.TmpFolder);
+    WritePlotScript(TPlotVariant::Instance, title, paths.TmpFolder, paths.TmpFolderText);
     StartGnuplot(host, paths);
 }
 
@@ -99,7 +103,7 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
     data.Close();
     solution.Close();
 
-    WritePlotScript(TPlotVariant::Solution, title, paths.TmpFolder);
+    WritePlotScript(TPlotVariant::Solution, title, paths.TmpFolder, paths.TmpFolderText);
     StartGnuplot(host, paths);
 }
 

@@ -18,10 +18,11 @@ constexpr TVariantTexts SolutionTexts{" with lines", "Solution"};
 
 } // namespace
 
-void WritePlotScript(TPlotVariant variant, const std::string& title, const std::string& tmpFolder) {
+void WritePlotScript(TPlotVariant variant, const std::string& title, const std::string& tmpFolder,
+                     const std::string& tmpFolderText) {
     const TVariantTexts& texts = variant == TPlotVariant::Instance ? InstanceTexts : SolutionTexts;
     const std::string style(texts.PlotStyle);
-    const std::string output = "set output \"" + tmpFolder + std::string(texts.PictureName);
+    const std::string output = "set output \"" + tmpFolderText + std::string(texts.PictureName);
     const std::string fixedRangePlot = "plot [-300:300] [-300:300]  ";
 
     const std::array<std::string, 29> lines{
@@ -40,7 +41,7 @@ void WritePlotScript(TPlotVariant variant, const std::string& title, const std::
         "# titre du sch\xE9ma", // the é as the single byte 0xE9: the script is 8-bit text
         "set title \"" + title + "\"",
         "show title",
-        "plot \"" + tmpFolder + "Data.dat\"" + style,
+        "plot \"" + tmpFolderText + "Data.dat\"" + style,
         "set terminal emf",
         output + ".emf\"",
         fixedRangePlot + "\"Data.dat\"" + style,

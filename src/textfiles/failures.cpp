@@ -32,6 +32,13 @@ TConversionError::TConversionError(const std::string& text)
 TOverflowError::TOverflowError(TFailurePlace place)
     : TFailure("Débordement en virgule flottante", std::move(place)) {}
 
+TCodePageError::TCodePageError(const std::string& shownFolder, const std::string& character,
+                               unsigned codePage, TFailurePlace place)
+    : TFailure("Le dossier " + shownFolder + " a un caractère hors de la page de code " +
+                   std::to_string(codePage) + " : " + character,
+               std::move(place)),
+      CodePage(codePage) {}
+
 std::string FailureBoxText(const std::string& message) {
     if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
     return message;

@@ -61,6 +61,24 @@ public:
         : TFailure("Caractère interdit dans le chemin du dossier tmp", std::move(place)) {}
 };
 
+// A tmp folder path that the plot script cannot name in the bytes gnuplot
+// reads file names in (on Windows the ANSI code page), not even by its short
+// name. Place: the folder, and the first character beyond the code page.
+class TCodePageError : public TFailure {
+public:
+    TCodePageError(const std::string& shownFolder, const std::string& character, unsigned codePage,
+                   TFailurePlace place);
+
+    unsigned CodePage;
+};
+
+// A plot that cannot start: the window's gnuplot front end could not be
+// started, or finds no gnuplot to run. Place: the program.
+class TStartError : public TFailure {
+public:
+    using TFailure::TFailure;
+};
+
 // The message that belongs to an I/O error code.
 std::string IOErrorMessage(int32_t code);
 

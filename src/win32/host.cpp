@@ -1,6 +1,11 @@
 #include "win32/host.h"
 
+#include "platform/file.h"
+#include "platform/win_host.h"
 #include "platform/win_text.h"
+#include "textfiles/failures.h"
+
+#include <algorithm>
 
 namespace geninst::win32 {
 namespace {
@@ -44,6 +49,25 @@ void ShowFailureBox(HWND owner, const std::string& text) {
 
 void TWin32Host::ShowMessage(const std::string& text) {
     ShowBox(Owner_, text, 0);
+}
+
+bool TWin32Host::StartProgram(const std::string& program, const std::string& parameter,
+                              const std::string& workingFolder) {
+    std::string failure;
+    if (StartDetachedFrom(Owner_, program, parameter, workingFolder, &failure)) return true;
+    std::string shown = program;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    const std::size_t length = platform::PathLength(program);
+    if (length <= platform::MaxPathLength)
+        throw TStartError("Impossible de lancer " + shown + " : " + failure, {program, 0, {}});
+    // The front end lies at a fixed place in the program folder.
+    const std::size_t folderLimit =
+        platform::MaxPathLength - (length - platform::PathLength(ProgramFolder()));
+    throw TStartError("Le chemin de " + shown + " a " + std::to_string(length) +
+                          " caract\xC3\xA8res, plus que les 259 permis : le dossier du programme "
+                          "doit en avoir au plus " +
+                          std::to_string(folderLimit),
+                      {program, 0, {}});
 }
 
 } // namespace geninst::win32

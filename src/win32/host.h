@@ -23,11 +23,18 @@ void ShowFailureBox(HWND owner, const std::string& text);
 
 class TWin32Host : public TSystemHost {
 public:
+    using TSystemHost::TSystemHost;
+
     // The window that the simple message box is modal to; none before it exists.
     void SetOwner(HWND owner) { Owner_ = owner; }
 
     // No icon, one OK.
     void ShowMessage(const std::string& text) override;
+    // Started through the shell for the window; a start that fails raises
+    // TStartError with its reason, for the failure box. The front end says
+    // itself when it finds no gnuplot.
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override;
 
 private:
     HWND Owner_ = nullptr;

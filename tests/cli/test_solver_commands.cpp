@@ -30,9 +30,8 @@ constexpr bool PlotsWaitByDefault = true;
 // How a plot command's failure to start the front end ends: what it needs.
 #ifdef _WIN32
 const std::string FrontEndNeeded =
-    "; the plot commands need the Windows gnuplot's wgnuplot.exe as gnuplot\\bin\\wgnuplot.exe in "
-    "the program folder: unpack the Windows gnuplot into it (see the README), or give --folder "
-    "one that has it\n";
+    "; the plot commands need Geninst's gnuplot\\bin\\wgnuplot.exe in the program folder, as "
+    "the zip has it: use the folder unpacked from the zip, or give --folder one that has it\n";
 #else
 const std::string FrontEndNeeded =
     "; the plot commands need it as gnuplot/bin/wgnuplot in the program folder: use the "

@@ -96,6 +96,8 @@ private slots:
     void GenerationShowsTheSimpleMessage();
     void FailuresReachTheFailureBox_data();
     void FailuresReachTheFailureBox();
+    void PlotThatCannotStartSaysWhy_data();
+    void PlotThatCannotStartSaysWhy();
     void BIsConvertedBeforeA_data();
     void BIsConvertedBeforeA();
     void PointSetErrorsShowInTheSimpleBox();
@@ -123,6 +125,11 @@ private:
 
 void TestForm1::init() {
     Files_ = std::make_unique<testing::TTestHost>();
+    // A front end that draws nothing, so that the plots start.
+    std::filesystem::create_directories(Files_->PathOf("gnuplot/bin"));
+    Files_->WriteFile("gnuplot/bin/wgnuplot", "#!/bin/sh\nexit 0\n");
+    std::filesystem::permissions(Files_->PathOf("gnuplot/bin/wgnuplot"),
+                                 std::filesystem::perms::owner_all);
     Host_ = std::make_unique<TQtHost>(Files_->ProgramFolder());
     Form_ = std::make_unique<TForm1>(*Host_);
     Form_->show();
@@ -587,6 +594,39 @@ void TestForm1::FailuresReachTheFailureBox() {
     QCOMPARE(boxes[0].Buttons, QStringList({"OK"}));
     QCOMPARE(boxes[0].Modality, Qt::ApplicationModal);
     QVERIFY(!Files_->Exists(InstanceFile("Fendru_H_1_Instance_20_10.txt")));
+}
+
+void TestForm1::PlotThatCannotStartSaysWhy_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("frontEnd");
+    QTest::addColumn<QString>("text"); // %f the program folder, %p the empty PATH
+    QTest::newRow("instance plot, no front end")
+        << "Button1" << false
+        << "Impossible de lancer %fgnuplot/bin/wgnuplot : No such file or directory.";
+    QTest::newRow("solution plot, no gnuplot")
+        << "Button3" << true
+        << QString::fromUtf8("Aucun gnuplot trouvé (PATH=%p) : installez gnuplot 5 (Debian : "
+                             "apt-get install gnuplot-qt)");
+}
+
+void TestForm1::PlotThatCannotStartSaysWhy() {
+    QFETCH(QString, button);
+    QFETCH(bool, frontEnd);
+    QFETCH(QString, text);
+    Files_->WriteFile("Solution/Solution.txt", "1.5 2\r\n3 4\r\n");
+    if (!frontEnd) std::filesystem::remove(Files_->PathOf("gnuplot/bin/wgnuplot"));
+    testing::TTempFolder emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    if (frontEnd) qputenv("PATH", QByteArray::fromStdString(emptyPath.Path()));
+    const auto boxes = CloseBoxesDuring([&] { Press(Form_->findChild<QPushButton*>(button)); });
+    qputenv("PATH", path);
+    QCOMPARE(boxes.size(), std::size_t{1});
+    text.replace("%f", QString::fromStdString(Files_->ProgramFolder()));
+    text.replace("%p", QString::fromStdString(emptyPath.Path()));
+    QCOMPARE(boxes[0].Text, text);
+    QCOMPARE(boxes[0].Icon, QMessageBox::Critical);
+    // The plot's files are written all the same.
+    QVERIFY(Files_->ReadFile("tmp/genere.plt").ends_with("\"Press OK when ready\"\r\n"));
 }
 
 void TestForm1::BIsConvertedBeforeA_data() {

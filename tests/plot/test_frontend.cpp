@@ -5,6 +5,7 @@
 #include "frontend/scripttranslation.h"
 #include "plot/plotcommands.h"
 #include "plot/plotscript.h"
+#include "support/gnuplot5.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -26,6 +27,7 @@
 using namespace geninst;
 using namespace geninst::frontend;
 using geninst::testing::CompileLocale;
+using geninst::testing::Gif5;
 using geninst::testing::RunProgram;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
@@ -43,18 +45,6 @@ std::string Script(TPlotVariant variant, const TTestHost& host) {
     WritePlotScript(variant, "Une instance avec A=20 B=10", host.PathOf("tmp/"));
     return host.ReadFile("tmp/genere.plt");
 }
-
-// The GIF terminal of lines 23 to 26 in gnuplot 5's words.
-const std::string Gif5 = "set terminal gif small size 640,480 background \"#ffffff\"\n"
-                         "set border lc rgb \"#000000\"\n"
-                         "set linetype 1 lc rgb \"#ff0000\"\n"
-                         "set linetype 2 lc rgb \"#ffa500\"\n"
-                         "set linetype 3 lc rgb \"#66cdaa\"\n"
-                         "set linetype 4 lc rgb \"#cdb5cd\"\n"
-                         "set linetype 5 lc rgb \"#add8e6\"\n"
-                         "set linetype 6 lc rgb \"#0000ff\"\n"
-                         "set linetype 7 lc rgb \"#dda0dd\"\n"
-                         "set linetype 8 lc rgb \"#9500d3\"\n";
 
 } // namespace
 
@@ -170,6 +160,25 @@ TEST(ScriptTranslation, EachCommandKnowsTheScriptLineWhereItBegins) {
     EXPECT_EQ(commands[24].Line, 27);
     EXPECT_EQ(commands[26].Line, 29);
     EXPECT_EQ(commands[26].Text, "# pause -1 \"Press OK when ready\"\n");
+}
+
+TEST(ScriptTranslation, OnWindowsTheScreenTerminalAndThePauseStay) {
+    // gnuplot for Windows has the screen terminal, and reads the script from
+    // a file: it waits at the pause for the user's OK.
+    TTranslationContext windows{"windows", nullptr};
+    windows.KeepPause = true;
+    const struct {
+        std::string Script;
+        std::string Translated;
+    } cases[] = {
+        {"set term windows\r\nplot \"a\"\r\n", "set term windows\r\nplot \"a\"\r\n"},
+        {"set t win\r\n", "set t win\r\n"},
+        {"pause -1 \"Press OK when ready\"\r\n", "pause -1 \"Press OK when ready\"\r\n"},
+        {"plot 'data.dat'\r\n", "plot 'data.dat'\r\n"}, // names ignore case there
+        {"set terminal gif xffffff\r\n", "set terminal gif background \"#ffffff\"\n"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(TranslateScript(c.Script, windows), c.Translated) << c.Script;
 }
 
 TEST(ScriptTranslation, DataFileResolvedIgnoringCaseOnlyWhenMissingAsWritten) {

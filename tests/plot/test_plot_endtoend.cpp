@@ -202,9 +202,9 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
          false,
          {"solution", "H1", "--no-wait"},
          "",
-         "geninst-cli: the gnuplot front end %s could not be started; the plot commands need it "
-         "as gnuplot/bin/wgnuplot in the program folder: use the program folder that the build "
-         "lays out, or give --folder one that has it"},
+         "geninst-cli: the gnuplot front end %s could not be started (No such file or "
+         "directory); the plot commands need it as gnuplot/bin/wgnuplot in the program folder: "
+         "use the program folder that the build lays out, or give --folder one that has it"},
         {"no gnuplot on PATH",
          true,
          {"instance", "h2"},

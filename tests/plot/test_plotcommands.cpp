@@ -328,7 +328,12 @@ TEST(PlotCommands, OtherFolderNamesGoInUnaltered) {
     TFolderHost host(name);
     host.WriteFile(name + "Solution/Solution.txt", "1 2\r\n");
     ShowSolution(host, 20, 10);
+    std::string named = WithForwardSlashes(host.Folder);
+#ifdef _WIN32
+    // In the ANSI code page, which gnuplot reads file names in: é is 0xE9.
+    named.replace(named.find("\xC3\xA9"), 2, "\xE9");
+#endif
     EXPECT_EQ(SplitCrLf(host.ReadFile(name + "tmp/genere.plt"))[15],
-              "plot \"" + WithForwardSlashes(host.Folder) + "tmp/Data.dat\" with lines");
+              "plot \"" + named + "tmp/Data.dat\" with lines");
     ExpectStartedOnce(host, host.Folder);
 }

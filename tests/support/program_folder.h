@@ -12,9 +12,9 @@ namespace geninst::testing {
 
 // Data/, Solution/ with the sample Solution.txt, tmp/, and in gnuplot/bin/
 // the front end that the plot commands start, or none. It is the built
-// front end where the build has one; on Windows, where the user brings
-// gnuplot's, the tests' stand-in, which writes down in tmp/started.txt how
-// it was started.
+// front end on POSIX systems; on Windows, whose wine has no gnuplot for the
+// built one to run, the tests' stand-in, which writes down in
+// tmp/started.txt how it was started.
 class TProgramFolder : public TTestHost {
 public:
     explicit TProgramFolder(bool withFrontEnd = true);

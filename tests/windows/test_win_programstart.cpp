@@ -3,6 +3,8 @@
 #include "platform/win_host.h"
 #include "platform/win_text.h"
 #include "plot/plotcommands.h"
+#include "textfiles/failures.h"
+#include "win32/host.h"
 
 #include "support/programs.h"
 #include "support/test_host.h"
@@ -197,4 +199,108 @@ TEST(ProgramStart, RunAndWaitRunsTheProgramToItsEnd) {
     const TProgramRun missing = RunAndWait(folder.Path() + "missing.exe", "x", folder.Path());
     EXPECT_FALSE(missing.Started);
     EXPECT_FALSE(missing.Failure.empty());
+}
+
+namespace {
+
+// A program folder of exactly `length` characters in `base`, laid out with
+// the stand-in and the sample source data.
+std::string FolderOfLength(const TTempFolder& base, std::size_t length) {
+    std::string folder = base.Path();
+    folder.append(length - 1 - folder.size(), 'x');
+    folder += '\\';
+    fs::create_directory(Utf8Path(folder));
+    LayOutProgramFolder(folder);
+    fs::copy_file(fs::path(GENINST_SOURCE_DIR "/data/Data/Data_From_Fendru.txt"),
+                  Utf8Path(folder + "Data\\Data_From_Fendru.txt"));
+    return folder;
+}
+
+} // namespace
+
+TEST(ProgramStart, PathLimitsAreSaidAsTheyAre) {
+    // The instance file is the longest path of generation (the program folder
+    // and 34 characters), the front end the longest of a plot (and 24).
+    const struct {
+        std::size_t Folder;
+        std::string Command;
+        int Exit;
+        std::string Err; // the start of its standard error, %f the folder
+    } cases[] = {
+        {225, "generate", 0, ""},
+        {226, "generate", 1,
+         "geninst-cli: %fData\\Fendru_H_1_Instance_20_10.txt: the path is 260 characters long, "
+         "more than the 259 a path may have\nNom de fichier incorrect.\n"},
+        {226, "instance", 0, ""},
+        {235, "instance", 0, ""},
+        {236, "instance", 1,
+         "geninst-cli: the gnuplot front end %fgnuplot\\bin\\wgnuplot.exe could not be started: "
+         "its path is 260 characters long, more than the 259 a path may have; use a program "
+         "folder of at most 235 characters\n"},
+    };
+    for (const auto& c : cases) {
+        TTempFolder base;
+        const std::string folder = FolderOfLength(base, c.Folder);
+        ASSERT_EQ(folder.size(), c.Folder);
+        const auto result = RunProgram({GENINST_CLI, "--folder", folder, c.Command, "H1"},
+                                       geninst::testing::RootFolder);
+        std::string expected = c.Err;
+        for (std::size_t f; (f = expected.find("%f")) != std::string::npos;)
+            expected.replace(f, 2, folder);
+        EXPECT_EQ(result.Exit, c.Exit) << c.Folder << " " << c.Command << ": " << result.Err;
+        EXPECT_EQ(result.Err, expected) << c.Folder << " " << c.Command;
+        if (c.Command == "instance" && c.Exit == 0) EXPECT_TRUE(StandInStarted(folder + "tmp\\"));
+    }
+}
+
+TEST(ProgramStart, TheWindowSaysWhyThePlotCouldNotStart) {
+    TTempFolder base;
+    const struct {
+        std::size_t Folder;
+        bool FrontEnd;
+        std::string Message; // %f the folder
+    } cases[] = {
+        {60, false, "Impossible de lancer %fgnuplot\\bin\\wgnuplot.exe : "},
+        {236, true,
+         "Le chemin de %fgnuplot\\bin\\wgnuplot.exe a 260 caract\xC3\xA8res, plus que les 259 "
+         "permis : le dossier du programme doit en avoir au plus 235"},
+    };
+    for (const auto& c : cases) {
+        const std::string folder = FolderOfLength(base, c.Folder);
+        if (!c.FrontEnd) fs::remove(Utf8Path(folder + "gnuplot\\bin\\wgnuplot.exe"));
+        win32::TWin32Host host(folder);
+        std::string expected = c.Message;
+        expected.replace(expected.find("%f"), 2, folder);
+        try {
+            ShowInstance(host, 20, 10);
+            ADD_FAILURE() << c.Folder << ": no failure";
+        } catch (const TStartError& failure) {
+            EXPECT_TRUE(failure.Message.starts_with(expected)) << failure.Message;
+            // A failed start carries the system's reason after the colon.
+            if (!c.FrontEnd) EXPECT_GT(failure.Message.size(), expected.size()) << failure.Message;
+            if (c.FrontEnd) EXPECT_EQ(failure.Message, expected);
+        }
+        // The files are complete all the same.
+        EXPECT_TRUE(geninst::testing::ReadWholeFile(folder + "tmp\\genere.plt")
+                        .ends_with("pause -1 \"Press OK when ready\"\r\n"));
+    }
+}
+
+TEST(ProgramStart, AFileThatAnotherProgramHoldsIsSaidWithItsHint) {
+    // This test is the other program: it holds the instance file as Excel
+    // holds the file it shows. (Wine does not refuse reading a locked part of
+    // a file, so the lock of failure 33 cannot be shown here.)
+    TTempFolder base;
+    const std::string folder = FolderOfLength(base, 60);
+    const std::string instance = folder + "Data\\Fendru_H_1_Instance_20_10.txt";
+    const HANDLE file = CreateFileW(platform::WideText(instance).c_str(), GENERIC_WRITE, 0, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const auto result = RunProgram({GENINST_CLI, "--folder", folder, "generate", "H1"},
+                                   geninst::testing::RootFolder);
+    CloseHandle(file);
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Err, "geninst-cli: " + instance +
+                              ": another program has the file open (as Excel holds a file it "
+                              "shows): close it there, then try again\nErreur E/S 32.\n");
 }

@@ -1,0 +1,76 @@
+#include "frontend/gnuplotsearch.h"
+
+#include "platform/win_text.h"
+
+#include <windows.h>
+
+namespace geninst::frontend {
+
+using platform::Utf8Text;
+
+namespace {
+
+std::wstring Variable(const wchar_t* name) {
+    std::wstring value(32767, L'\0');
+    const DWORD length =
+        GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    value.resize(length < value.size() ? length : 0);
+    return value;
+}
+
+bool IsFile(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// `name` in the folders of PATH, in their order.
+std::wstring OnPath(const std::wstring& folders, const wchar_t* name) {
+    if (folders.empty()) return {};
+    std::wstring found(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = SearchPathW(folders.c_str(), name, nullptr,
+                                         static_cast<DWORD>(found.size()), found.data(), nullptr);
+        if (length == 0) return {};
+        if (length < found.size()) return found.substr(0, length);
+        found.resize(length);
+    }
+}
+
+} // namespace
+
+TGnuplotSearch FindGnuplot() {
+    TGnuplotSearch search;
+    // The user's choice stands alone: another gnuplot would surprise.
+    if (const std::wstring chosen = Variable(L"GENINST_GNUPLOT"); !chosen.empty()) {
+        search.Looked.push_back("GENINST_GNUPLOT=" + Utf8Text(chosen));
+        if (IsFile(chosen)) search.Found = Utf8Text(chosen);
+        return search;
+    }
+    // Where gnuplot's installer puts it, for every user or for one.
+    const struct {
+        const wchar_t* Variable;
+        const wchar_t* Below;
+    } places[] = {{L"ProgramFiles", L"\\gnuplot\\bin\\wgnuplot.exe"},
+                  {L"ProgramFiles(x86)", L"\\gnuplot\\bin\\wgnuplot.exe"},
+                  {L"LOCALAPPDATA", L"\\Programs\\gnuplot\\bin\\wgnuplot.exe"}};
+    for (const auto& place : places) {
+        const std::wstring base = Variable(place.Variable);
+        if (base.empty()) continue;
+        const std::wstring candidate = base + place.Below;
+        search.Looked.push_back(Utf8Text(candidate));
+        if (IsFile(candidate)) {
+            search.Found = Utf8Text(candidate);
+            return search;
+        }
+    }
+    search.Looked.push_back("wgnuplot.exe and gnuplot.exe on PATH");
+    const std::wstring folders = Variable(L"PATH");
+    for (const wchar_t* name : {L"wgnuplot.exe", L"gnuplot.exe"})
+        if (const std::wstring found = OnPath(folders, name); !found.empty()) {
+            search.Found = Utf8Text(found);
+            break;
+        }
+    return search;
+}
+
+} // namespace geninst::frontend
