@@ -12,7 +12,8 @@ bool ProgramFolderBelongsToPackage() {
     return false;
 }
 
-TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool, TRenameNoReplace) {
+TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool,
+                                         TRenameNoReplace) {
     return {installedFolder, false, {}};
 }
 
