@@ -15,9 +15,9 @@ bool StartDetached(const std::string& program, const std::string& parameter,
 
 // How a program run to its end went.
 struct TProgramRun {
-    bool Started = false;   // false: it could not be started; Failure says why
-    int ExitStatus = 0;     // its exit status, when it was started
-    std::string Failure;    // the system's reason when it could not be started
+    bool Started = false; // false: it could not be started; Failure says why
+    int ExitStatus = 0;   // its exit status, when it was started
+    std::string Failure;  // the system's reason when it could not be started
 };
 
 // Runs `program` with one parameter in `workingFolder`, without a shell, and
