@@ -28,7 +28,7 @@ TTempFolder::~TTempFolder() {
         std::chrono::seconds(10));
 }
 
-TTestHost::TTestHost() {
+TTestHost::TTestHost(TFolderPlace place) : Folder_(place) {
     for (const char* folder : {"Data", "Solution", "tmp"})
         fs::create_directory(Utf8Path(PathOf(folder)));
 }
@@ -52,6 +52,10 @@ std::string TTestHost::ReadFile(const std::string& relative) const {
 
 bool TTestHost::Exists(const std::string& relative) const {
     return fs::exists(Utf8Path(PathOf(relative)));
+}
+
+void TTestHost::RemoveFile(const std::string& relative) const {
+    fs::remove(Utf8Path(PathOf(relative)));
 }
 
 } // namespace geninst::testing
