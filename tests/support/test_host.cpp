@@ -38,7 +38,7 @@ std::string TTestHost::PathOf(std::string relative) const {
     return Folder_.Path() + relative;
 }
 
-void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
+void TTestHost::WriteFile(const std::string& relative, std::string_view bytes) const {
     std::ofstream out(Utf8Path(PathOf(relative)), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + relative);

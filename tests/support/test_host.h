@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace geninst::testing {
@@ -76,7 +77,7 @@ public:
     // Paths below the program folder; `relative` separates its folders by
     // "/", which becomes the system's PathSeparator.
     std::string PathOf(std::string relative) const;
-    void WriteFile(const std::string& relative, const std::string& bytes) const;
+    void WriteFile(const std::string& relative, std::string_view bytes) const;
     std::string ReadFile(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     // Removes the file where there is one.
