@@ -44,6 +44,7 @@ struct TControlLayout {
     int Left, Top, Width, Height;
     int Points; // of the stored font
     bool Bold;
+    bool OnMenuBarColour = false; // otherwise on the window's colour
 };
 
 // Where help is found: the manual on systems that have one.
@@ -61,12 +62,12 @@ inline constexpr std::array<TControlLayout, 18> Form1Controls{{
     {"Label1", TControlKind::Label, "A=", 408, 96, 20, 20, 12, false},
     {"Label2", TControlKind::Label, "B=", 656, 96, 20, 20, 12, false},
     {"Label3", TControlKind::Label, "Select instance", 408, 32, 109, 20, 12, false},
-    {"Label4", TControlKind::Label, "No control on solution", 24, 416, 126, 13, 8, true},
-    {"Label6", TControlKind::Label, "Description of solution must be in file Solution.txt", 24, 432, 279, 13, 8, true},
-    {"Label7", TControlKind::Label, "In the solutioin file use .  (point) and not , (coma)", 24, 448, 391, 20, 12, true},
-    {"Label5", TControlKind::Label, "Contact : ", 8, 280, 79, 20, 12, true},
-    {"Label8", TControlKind::Label, HelpText, 40, 304, 300, 20, 12, true},
-    {"Label9", TControlKind::Label, "Problems : see Troubleshooting in README.md", 40, 328, 300, 20, 12, true},
+    {"Label4", TControlKind::Label, "No control on solution", 24, 416, 126, 13, 8, true, true},
+    {"Label6", TControlKind::Label, "Description of solution must be in file Solution.txt", 24, 432, 279, 13, 8, true, true},
+    {"Label7", TControlKind::Label, "In the solutioin file use .  (point) and not , (coma)", 24, 448, 391, 20, 12, true, true},
+    {"Label5", TControlKind::Label, "Contact : ", 8, 280, 79, 20, 12, true, true},
+    {"Label8", TControlKind::Label, HelpText, 40, 304, 300, 20, 12, true, true},
+    {"Label9", TControlKind::Label, "Problems : see Troubleshooting in README.md", 40, 328, 300, 20, 12, true, true},
     {"Button1", TControlKind::Button, "Instance representation", 416, 152, 217, 65, 12, false},
     {"Edit1", TControlKind::Edit, "20", 440, 96, 121, 21, 8, false},
     {"Edit2", TControlKind::Edit, "10", 688, 96, 121, 21, 8, false},

@@ -72,11 +72,13 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *th
 
     SetBackground(this, palette().color(QPalette::Button));
     const QColor menuBar = QApplication::palette("QMenuBar").color(QPalette::Window);
-    for (QLabel* label : {Label4, Label6, Label7, Label5, Label8, Label9})
-        SetBackground(label, menuBar);
-    // Labels take the size of their text, on one line.
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label5, Label8, Label9})
-        label->adjustSize();
+    for (const TControlLayout& control : Form1Controls) {
+        if (control.Kind != TControlKind::Label) continue;
+        auto* label = ClientArea->findChild<QLabel*>(Text(control.Name));
+        if (!label) continue; // test_form1layout holds form1.ui to the layout
+        if (control.OnMenuBarColour) SetBackground(label, menuBar);
+        label->adjustSize(); // labels take the size of their text, on one line
+    }
 
     // Stored uncompressed at the size it is shown: the start then spends
     // nothing on decoding or scaling it.

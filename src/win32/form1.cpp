@@ -62,8 +62,8 @@ std::wstring ControlText(std::string_view text) {
 }
 
 bool OnMenuBarColour(int id) {
-    return id == Label4 || id == Label6 || id == Label7 || id == Label5 || id == Label8 ||
-           id == Label9;
+    return id >= FirstControl && id < FirstControl + ControlCount &&
+           Form1Controls[static_cast<std::size_t>(id - FirstControl)].OnMenuBarColour;
 }
 
 bool IsButton(int id) {
