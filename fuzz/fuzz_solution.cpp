@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     host.RemoveFile("tmp/genere.plt");
     host.WriteFile("tmp/Data.dat", "an older plot\r\n");
     host.WriteFile("Solution/Solution.txt", bytes);
-    host.Started = 0;
+    host.Started.clear();
 
     // The pairs in file order, each as the line it gives, up to the first failure.
     const TRegionalSettings& settings = host.RegionalSettings();
@@ -49,13 +49,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const TOutcome outcome = OutcomeOf([&] { ShowSolution(host, 20, 10); });
     Require(outcome == expected, outcome.Text() + ", not " + expected.Text());
     Require(LowestFreeDescriptor() == freeDescriptor, "a file stayed open");
-    std::string written, script;
-    Require(host.ReadFile("tmp/Data.dat", written), "no Data.dat");
+    Require(host.Exists("tmp/Data.dat"), "no Data.dat");
+    const std::string written = host.ReadFile("tmp/Data.dat");
     Require(written == want,
             "Data.dat differs from the " + std::to_string(pairs.size()) + " pairs");
     const bool done = outcome == TOutcome{};
-    Require(host.ReadFile("tmp/genere.plt", script) == done, "script written after a failure");
-    Require(host.Started == (done ? 1 : 0), "gnuplot started after a failure");
+    Require(host.Exists("tmp/genere.plt") == done, "script written after a failure");
+    Require(host.Started.size() == (done ? 1u : 0u), "gnuplot started after a failure");
 
     // Each value as written reads back to the same text.
     TTextFile plotData;

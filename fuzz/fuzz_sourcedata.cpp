@@ -83,13 +83,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(outcome == expected.Failure, "preset " + std::to_string(preset) + ": " +
                                              outcome.Text() + ", not " + expected.Failure.Text());
     Require(LowestFreeDescriptor() == freeDescriptor, "a file stayed open");
-    std::string written;
-    const bool exists = host.ReadFile(instance, written);
+    const bool exists = host.Exists(instance);
     if (outcome != TOutcome{}) {
         Require(!exists, "an instance file was written before the failure " + outcome.Text());
         return 0;
     }
     Require(exists, "no instance file");
+    const std::string written = host.ReadFile(instance);
 
     const TRegionalSettings& settings = host.RegionalSettings();
     const std::string rule = "//---------------------------------------------------\r\n";

@@ -10,59 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <filesystem>
 #include <regex>
 #include <unistd.h>
-
-namespace fs = std::filesystem;
 
 namespace geninst::fuzz {
 
 void Broken(const std::string& what) {
     std::fprintf(stderr, "\n*** property broken: %s\n", what.c_str());
     std::abort();
-}
-
-TFuzzHost::TFuzzHost() {
-    const fs::path base =
-        fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "geninst-fuzz-XXXXXX").string();
-    Require(mkdtemp(pattern.data()) != nullptr, "mkdtemp failed");
-    Folder_ = pattern + PathSeparator;
-    for (const char* folder : {"Data", "Solution", "tmp"})
-        fs::create_directory(Folder_ + folder);
-}
-
-TFuzzHost::~TFuzzHost() {
-    std::error_code ignored;
-    fs::remove_all(Folder_, ignored);
-}
-
-void TFuzzHost::WriteFile(const std::string& relative, std::string_view bytes) const {
-    const int file = open(PathOf(relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Require(file >= 0, "cannot create " + relative);
-    while (!bytes.empty()) {
-        const ssize_t written = write(file, bytes.data(), bytes.size());
-        Require(written > 0, "cannot write " + relative);
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    close(file);
-}
-
-bool TFuzzHost::ReadFile(const std::string& relative, std::string& bytes) const {
-    const int file = open(PathOf(relative).c_str(), O_RDONLY | O_CLOEXEC);
-    if (file < 0) return false;
-    bytes.clear();
-    char buffer[65536];
-    for (ssize_t got; (got = read(file, buffer, sizeof buffer)) > 0;)
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    close(file);
-    return true;
-}
-
-void TFuzzHost::RemoveFile(const std::string& relative) const {
-    if (unlink(PathOf(relative).c_str()) != 0)
-        Require(errno == ENOENT, "cannot remove " + relative);
 }
 
 int LowestFreeDescriptor() {

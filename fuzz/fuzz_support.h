@@ -1,9 +1,9 @@
-// What the fuzz targets share: a program folder of their own, a model of the
+// What the fuzz targets share: the tests' host, a model of the
 // reading rules to hold the readers against, and the checks that end a run
 // with a report when a property breaks.
 #pragma once
 
-#include "platform/host.h"
+#include "support/test_host.h"
 #include "textfiles/failures.h"
 #include "textfiles/textfile.h"
 
@@ -21,35 +21,11 @@ inline void Require(bool holds, const std::string& what) {
     if (!holds) Broken(what);
 }
 
-// A program folder with Data/, Solution/ and tmp/ under /dev/shm (or the
-// temporary folder), a fixed clock, the point as decimal separator, and a
-// record of the messages shown and programs started.
-class TFuzzHost : public THost {
+// The tests' host, its program folder in memory: the targets write files at
+// every run.
+class TFuzzHost : public testing::TTestHost {
 public:
-    TFuzzHost();
-    ~TFuzzHost() override;
-
-    std::string ProgramFolder() const override { return Folder_; }
-    TLocalDateTime Now() const override { return {2006, 12, 20, 14, 30, 0}; }
-    const TRegionalSettings& RegionalSettings() const override { return Settings_; }
-    void ShowMessage(const std::string& text) override { Messages.push_back(text); }
-    bool StartProgram(const std::string&, const std::string&, const std::string&) override {
-        ++Started;
-        return true;
-    }
-
-    std::string PathOf(const std::string& relative) const { return Folder_ + relative; }
-    void WriteFile(const std::string& relative, std::string_view bytes) const;
-    // The file's bytes, or false when it does not exist.
-    bool ReadFile(const std::string& relative, std::string& bytes) const;
-    void RemoveFile(const std::string& relative) const;
-
-    std::vector<std::string> Messages;
-    int Started = 0;
-
-private:
-    std::string Folder_;
-    TRegionalSettings Settings_{'.', '/', "dd/mm/yyyy"};
+    TFuzzHost() : TTestHost(testing::TFolderPlace::Memory) {}
 };
 
 // The lowest free descriptor number: it stays the same from one run to the

@@ -1,5 +1,7 @@
 #include "gui/application.h"
 
+#include "form/form1text.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTimer>
@@ -16,8 +18,13 @@
 namespace geninst {
 
 QString ApplicationTitle(const QString& executablePath) {
-    const QString name = QFileInfo(executablePath).fileName().section(u'.', 0, 0);
-    return name.left(1) + name.mid(1).toLower(); // the first character as it stands
+    const auto lowerCase = [](std::string_view text) {
+        return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()))
+            .toLower()
+            .toStdString();
+    };
+    return QString::fromStdString(
+        ApplicationTitle(QFileInfo(executablePath).fileName().toStdString(), lowerCase));
 }
 
 QString ApplicationTitle() {

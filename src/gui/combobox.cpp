@@ -1,5 +1,7 @@
 #include "gui/combobox.h"
 
+#include "form/form1text.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -42,18 +44,15 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 void TComboBox::CompleteTypedText() {
     QLineEdit* edit = lineEdit();
     const QString typed = edit->text();
-    if (typed.isEmpty() || edit->cursorPosition() != typed.size()) return;
-    for (int index = 0; index < count(); ++index) {
-        const QString item = itemText(index);
-        if (!item.startsWith(typed, Qt::CaseInsensitive)) continue;
-        const bool changed = index != currentIndex();
-        SelectKeepingText(index);
-        edit->setText(typed + item.mid(typed.size()));
-        edit->setSelection(static_cast<int>(typed.size()),
-                           static_cast<int>(item.size() - typed.size()));
-        if (changed) emit SelectionChanged(index);
-        return;
-    }
+    if (edit->cursorPosition() != typed.size()) return;
+    const std::optional<TCompletion> completion = geninst::CompleteTypedText(typed.toStdString());
+    if (!completion) return;
+    const bool changed = completion->Index != currentIndex();
+    SelectKeepingText(completion->Index);
+    edit->setText(QString::fromStdString(completion->Text));
+    edit->setSelection(static_cast<int>(typed.size()),
+                       static_cast<int>(completion->Text.size()) - static_cast<int>(typed.size()));
+    if (changed) emit SelectionChanged(completion->Index);
 }
 
 void TComboBox::SelectKeepingText(int index) {

@@ -1,5 +1,6 @@
-// A combo box whose editable text completes inline to the first item that
-// begins with it, letter case ignored, keeping the letters as typed.
+// The combo box of the presets: its editable text completes inline to the
+// first preset whose name begins with it, letter case ignored, keeping the
+// letters as typed (the rule of form1text.h).
 #pragma once
 
 #include <QComboBox>

@@ -1,5 +1,6 @@
 #include "gui/form1.h"
 
+#include "form/form1layout.h"
 #include "gui/messageboxes.h"
 
 #include <QApplication>
@@ -7,6 +8,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <span>
+#include <string_view>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void InitGuiResources() {
@@ -16,8 +19,13 @@ static void InitGuiResources() {
 namespace geninst {
 namespace {
 
-constexpr QPoint StoredPosition{390, 146};
-constexpr QSize StoredOuterSize{885, 540}; // frame and caption included
+constexpr QPoint StoredPosition{StoredPlace.X, StoredPlace.Y};
+constexpr QSize OuterSize{StoredOuterSize.Width,
+                          StoredOuterSize.Height}; // frame and caption included
+
+QString Text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 // The layout is in pixels at 96 dots per inch, and so are its fonts: 8 points
 // are 11 pixels, 12 points 16. The text then keeps its proportion to the
@@ -49,32 +57,39 @@ QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
 TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {
     InitGuiResources();
     // The stored font, or the closest in width and height that is there.
-    QFont::insertSubstitutions("MS Sans Serif", {"DejaVu Sans Condensed", "Liberation Sans",
-                                                 "Arial", "Helvetica", "DejaVu Sans"});
+    QStringList fallbacks;
+    for (std::string_view face : std::span(FontFaces).subspan(1))
+        fallbacks << Text(face);
+    QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
     setupUi(this);
     PinFontSizes(this);
     setWindowIcon(QIcon(":/geninst/geninst.png"));
     // The stored place, as far as the screen's free area allows.
     const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
     if (!screen) screen = QGuiApplication::primaryScreen();
-    move(screen ? FittedPosition(StoredPosition, StoredOuterSize, screen->availableGeometry())
+    move(screen ? FittedPosition(StoredPosition, OuterSize, screen->availableGeometry())
                 : StoredPosition);
 
     SetBackground(this, palette().color(QPalette::Button));
     const QColor menuBar = QApplication::palette("QMenuBar").color(QPalette::Window);
-    for (QLabel* label : {Label4, Label6, Label7, Label5, Label8, Label9})
-        SetBackground(label, menuBar);
-    // Labels take the size of their text, on one line.
-    for (QLabel* label : {Label1, Label2, Label3, Label4, Label6, Label7, Label5, Label8, Label9})
-        label->adjustSize();
+    for (const TControlLayout& control : Form1Controls) {
+        if (control.Kind != TControlKind::Label) continue;
+        auto* label = ClientArea->findChild<QLabel*>(Text(control.Name));
+        if (!label) continue; // test_form1layout holds form1.ui to the layout
+        if (control.OnMenuBarColour) SetBackground(label, menuBar);
+        label->adjustSize(); // labels take the size of their text, on one line
+    }
 
     // Stored uncompressed at the size it is shown: the start then spends
     // nothing on decoding or scaling it.
     const QPixmap banner(":/geninst/banner.bmp");
     Image1->setPixmap(banner.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 
+    // The first item is selected as it comes in; the text field shows it.
+    for (std::string_view name : PresetNames)
+        ComboBox1->addItem(Text(name));
     for (int index = 0; index < ComboBox1->count(); ++index)
-        ComboBox1->setItemData(index, QSize(0, 13), Qt::SizeHintRole);
+        ComboBox1->setItemData(index, QSize(0, ListItemHeight), Qt::SizeHintRole);
 
     // Scroll bars appear when the window gets smaller than what the controls cover.
     const QRect covered = ClientArea->childrenRect();
@@ -138,7 +153,7 @@ bool TForm1::event(QEvent* event) {
         const QMargins frame = windowHandle()->frameMargins();
         if (!frame.isNull()) {
             FrameFitted_ = true;
-            resize(StoredOuterSize.shrunkBy(frame));
+            resize(OuterSize.shrunkBy(frame));
         }
     }
     return QWidget::event(event);

@@ -1,5 +1,7 @@
 #include "win32/form1.h"
 
+#include "form/form1layout.h"
+#include "form/form1text.h"
 #include "platform/win_text.h"
 #include "win32/controls.h"
 #include "win32/resources.h"
@@ -15,59 +17,53 @@ namespace geninst::win32 {
 namespace {
 
 constexpr const wchar_t* WindowClass = L"TForm1";
-constexpr POINT StoredPosition = {390, 146};
-constexpr SIZE StoredOuterSize = {885, 540}; // frame and caption included
+constexpr POINT StoredPosition = {StoredPlace.X, StoredPlace.Y};
 
 enum TFont { Regular8, Bold8, Regular12, Bold12 };
 
-// One control of the stored layout, in pixels at 96 dots per inch.
-struct TControlLayout {
-    int Id;
-    const wchar_t* Class;
-    const wchar_t* Text;
+TFont FontOf(const TControlLayout& layout) {
+    return static_cast<TFont>((layout.Points == 12 ? Regular12 : Regular8) + (layout.Bold ? 1 : 0));
+}
+
+// What the system makes a control of each kind from.
+struct TControlClass {
+    const wchar_t* Name;
     DWORD Style;
     DWORD ExStyle;
-    int Left, Top, Width, Height;
-    TFont Font;
 };
 
-constexpr DWORD Label = SS_LEFTNOWORDWRAP | SS_NOPREFIX;
-constexpr DWORD Button = BS_PUSHBUTTON | WS_TABSTOP;
-constexpr DWORD ReadOnlyEdit = ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP;
-constexpr DWORD Memo = ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP;
+TControlClass ClassOf(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::Image:
+        return {L"STATIC", SS_OWNERDRAW, 0};
+    case TControlKind::Label:
+        return {L"STATIC", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0};
+    case TControlKind::Button:
+        return {L"BUTTON", BS_PUSHBUTTON | WS_TABSTOP, 0};
+    case TControlKind::Edit:
+        return {L"EDIT", ES_READONLY | ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE};
+    case TControlKind::Memo:
+        return {L"EDIT", ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_TABSTOP,
+                WS_EX_CLIENTEDGE};
+    case TControlKind::ComboBox:
+        return {L"COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0};
+    }
+    return {L"STATIC", 0, 0};
+}
 
-// In the order of creation, which is the tab order of those with a tab stop.
-// The labels take the size of their text; their widths here are those of
-// the text in the stored font.
-constexpr TControlLayout Layout[] = {
-    // clang-format off
-    {Image1, L"STATIC", L"", SS_OWNERDRAW, 0, 8, 8, 225, 265, Regular8},
-    {Label1, L"STATIC", L"A=", Label, 0, 408, 96, 20, 20, Regular12},
-    {Label2, L"STATIC", L"B=", Label, 0, 656, 96, 20, 20, Regular12},
-    {Label3, L"STATIC", L"Select instance", Label, 0, 408, 32, 109, 20, Regular12},
-    {Label4, L"STATIC", L"No control on solution", Label, 0, 24, 416, 126, 13, Bold8},
-    {Label6, L"STATIC", L"Description of solution must be in file Solution.txt", Label, 0, 24, 432, 279, 13, Bold8},
-    {Label7, L"STATIC", L"In the solutioin file use .  (point) and not , (coma)", Label, 0, 24, 448, 391, 20, Bold12},
-    {Label5, L"STATIC", L"Contact : ", Label, 0, 8, 280, 79, 20, Bold12},
-    {Label8, L"STATIC", L"Help : see Geninst on Windows in README.md", Label, 0, 40, 304, 300, 20, Bold12},
-    {Label9, L"STATIC", L"Problems : see Troubleshooting in README.md", Label, 0, 40, 328, 300, 20, Bold12},
-    {Button1, L"BUTTON", L"Instance representation", Button, 0, 416, 152, 217, 65, Regular12},
-    {Edit1, L"EDIT", L"20", ReadOnlyEdit, WS_EX_CLIENTEDGE, 440, 96, 121, 21, Regular8},
-    {Edit2, L"EDIT", L"10", ReadOnlyEdit, WS_EX_CLIENTEDGE, 688, 96, 121, 21, Regular8},
-    {Memo1, L"EDIT", L"See files into\r\n\\tmp\\ directory\r\n", Memo, WS_EX_CLIENTEDGE, 656, 152, 153, 65, Regular8},
-    {Button2, L"BUTTON", L"Instance generation", Button, 0, 416, 224, 217, 65, Regular12},
-    {ComboBox1, L"COMBOBOX", L"", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_TABSTOP, 0, 664, 32, 145, 21, Regular8},
-    {Memo2, L"EDIT", L"See files into\r\n\\data\\ directory\r\n", Memo, WS_EX_CLIENTEDGE, 656, 224, 153, 65, Regular8},
-    {Button3, L"BUTTON", L"Graphical representation of a solution", Button, 0, 464, 400, 345, 81, Bold12},
-    // clang-format on
-};
-
-constexpr const wchar_t* ComboItems[] = {L"H1", L"H2", L"H3", L"H4", L"H5"};
-constexpr int ListItemHeight = 13;
+// A text of the layout as the controls take it: UTF-16, lines ending in CR LF.
+std::wstring ControlText(std::string_view text) {
+    std::string lines;
+    for (const char c : text) {
+        if (c == '\n') lines += '\r';
+        lines += c;
+    }
+    return platform::WideText(lines);
+}
 
 bool OnMenuBarColour(int id) {
-    return id == Label4 || id == Label6 || id == Label7 || id == Label5 || id == Label8 ||
-           id == Label9;
+    return id >= FirstControl && id < FirstControl + ControlCount &&
+           Form1Controls[static_cast<std::size_t>(id - FirstControl)].OnMenuBarColour;
 }
 
 bool IsButton(int id) {
@@ -88,12 +84,17 @@ std::wstring WideTextOf(HWND window) {
     return text;
 }
 
-// Whether `item` begins with `typed`, letter case ignored.
-bool BeginsWith(const std::wstring& item, const std::wstring& typed) {
-    return typed.size() <= item.size() &&
-           CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, item.c_str(),
-                          static_cast<int>(typed.size()), typed.c_str(),
-                          static_cast<int>(typed.size())) == CSTR_EQUAL;
+// The size of `text` on one line in `font`, on `control`'s screen.
+SIZE TextSize(HWND control, HFONT font, const std::wstring& text) {
+    const HDC dc = GetDC(control);
+    const HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    TEXTMETRICW metrics = {};
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return {extent.cx, metrics.tmHeight};
 }
 
 // Whether the system made `font` from the face `name`, not from a stand-in.
@@ -142,8 +143,8 @@ bool TForm1::Create(HINSTANCE instance) {
     const HDC screen = GetDC(nullptr);
     Dpi_ = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    const int width = Scaled(StoredOuterSize.cx);
-    const int height = Scaled(StoredOuterSize.cy);
+    const int width = Scaled(StoredOuterSize.Width);
+    const int height = Scaled(StoredOuterSize.Height);
 
     // The stored place, as far as the free area of its screen allows.
     MONITORINFO monitor = {};
@@ -153,8 +154,9 @@ bool TForm1::Create(HINSTANCE instance) {
 
     Banner_ = static_cast<HBITMAP>(LoadImageW(instance, MAKEINTRESOURCEW(GENINST_BANNER),
                                               IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    Window_ = CreateWindowExW(0, WindowClass, Caption, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                              place.x, place.y, width, height, nullptr, nullptr, instance, this);
+    Window_ = CreateWindowExW(0, WindowClass, ControlText(Form1Caption).c_str(),
+                              WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.x, place.y, width,
+                              height, nullptr, nullptr, instance, this);
     if (!Window_) return false;
     CreateControls();
     UpdateScrollBars();
@@ -172,17 +174,16 @@ void TForm1::CreateControls() {
         // "MS Sans Serif" at 8 points is 11 pixels high at 96 dots per inch.
         // Where the system has neither it nor the font it maps it onto, the
         // closest in width that is there, as the layout was measured in it.
-        const wchar_t* const faces[] = {L"MS Sans Serif", L"DejaVu Sans Condensed",
-                                        L"Liberation Sans", L"Arial"};
         HFONT chosen = nullptr;
-        for (const wchar_t* face : faces) {
+        for (const std::string_view name : FontFaces) {
+            const std::wstring face = ControlText(name);
             const HFONT candidate =
                 CreateFontW(-MulDiv(points, Dpi_, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE,
                             FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+                            DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face.c_str());
             if (!chosen) chosen = candidate; // the system's mapping, whatever else is there
-            if (HasFace(candidate, face) ||
-                (face == faces[0] && HasFace(candidate, L"Microsoft Sans Serif"))) {
+            if (HasFace(candidate, face.c_str()) ||
+                (name == FontFaces[0] && HasFace(candidate, L"Microsoft Sans Serif"))) {
                 if (candidate != chosen) DeleteObject(chosen);
                 return candidate;
             }
@@ -199,44 +200,41 @@ void TForm1::CreateControls() {
     const HINSTANCE instance =
         reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(Window_, GWLP_HINSTANCE));
     Covered_ = {};
-    for (const TControlLayout& layout : Layout) {
+    for (int id = FirstControl; id < FirstControl + ControlCount; ++id) {
+        const TControlLayout& layout = Form1Controls[static_cast<std::size_t>(id - FirstControl)];
+        const TControlClass kind = ClassOf(layout.Kind);
+        const std::wstring text = ControlText(layout.Text);
         int width = Scaled(layout.Width);
         int height = Scaled(layout.Height);
-        if (layout.Id == ComboBox1) // the closed field and the list of five below it
-            height += Scaled(ListItemHeight) * static_cast<int>(std::size(ComboItems)) + 2;
+        if (id == ComboBox1) // the closed field and the list of the presets below it
+            height += Scaled(ListItemHeight) * static_cast<int>(PresetNames.size()) + 2;
         const HWND control = CreateWindowExW(
-            layout.ExStyle, layout.Class, layout.Text, WS_CHILD | WS_VISIBLE | layout.Style,
+            kind.ExStyle, kind.Name, text.c_str(), WS_CHILD | WS_VISIBLE | kind.Style,
             Scaled(layout.Left), Scaled(layout.Top), width, height, Window_,
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.Id)), instance, nullptr);
-        const HFONT controlFont = Fonts_[layout.Font];
+            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        const HFONT controlFont = Fonts_[FontOf(layout)];
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont), FALSE);
-        if (layout.Class == std::wstring_view(L"STATIC") && layout.Id != Image1) {
+        if (layout.Kind == TControlKind::Label) {
             // Labels take the size of their text, on one line.
-            const HDC dc = GetDC(control);
-            const HGDIOBJ previous = SelectObject(dc, controlFont);
-            SIZE extent = {};
-            GetTextExtentPoint32W(dc, layout.Text, lstrlenW(layout.Text), &extent);
-            TEXTMETRICW metrics = {};
-            GetTextMetricsW(dc, &metrics);
-            SelectObject(dc, previous);
-            ReleaseDC(control, dc);
-            width = extent.cx;
-            height = metrics.tmHeight;
+            const SIZE size = TextSize(control, controlFont, text);
+            width = size.cx;
+            height = size.cy;
             SetWindowPos(control, nullptr, 0, 0, width, height,
                          SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         }
-        if (layout.Id == ComboBox1) height = Scaled(layout.Height);
+        if (id == ComboBox1) height = Scaled(layout.Height);
         Covered_.cx = std::max<LONG>(Covered_.cx, Scaled(layout.Left) + width);
         Covered_.cy = std::max<LONG>(Covered_.cy, Scaled(layout.Top) + height);
     }
 
     const HWND combo = Control(ComboBox1);
-    for (const wchar_t* item : ComboItems)
-        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    for (const std::string_view name : PresetNames)
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(ControlText(name).c_str()));
     SendMessageW(combo, CB_SETITEMHEIGHT, 0, Scaled(ListItemHeight));
     // The closed field is as high as the stored layout says: the item
     // height of the field plus its frame of three pixels above and below.
-    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(21) - 6);
+    const int fieldHeight = Form1Controls[ComboBox1 - FirstControl].Height;
+    SendMessageW(combo, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), Scaled(fieldHeight) - 6);
     SendMessageW(combo, CB_SETCURSEL, 0, 0); // "H1", without running its handler
     COMBOBOXINFO info = {};
     info.cbSize = sizeof info;
@@ -404,18 +402,16 @@ void TForm1::CompleteTypedText(HWND edit, int indexBefore) {
     const std::wstring typed = WideTextOf(edit);
     DWORD start = 0, end = 0;
     SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-    if (typed.empty() || end != typed.size()) return;
-    for (int index = 0; index < static_cast<int>(std::size(ComboItems)); ++index) {
-        const std::wstring item = ComboItems[index];
-        if (!BeginsWith(item, typed)) continue;
-        // The letters as typed, the rest of the item highlighted after them.
-        const std::wstring shown = typed + item.substr(typed.size());
-        if (shown != typed) SetWindowTextW(edit, shown.c_str());
-        SendMessageW(edit, EM_SETSEL, typed.size(), -1);
-        SelectKeepingText(index);
-        if (index != indexBefore) ComboBox1Click(Control(ComboBox1));
-        return;
-    }
+    if (end != typed.size()) return;
+    const std::optional<TCompletion> completion =
+        geninst::CompleteTypedText(platform::Utf8Text(typed));
+    if (!completion) return;
+    // The letters as typed, the rest of the name highlighted after them.
+    const std::wstring shown = platform::WideText(completion->Text);
+    if (shown != typed) SetWindowTextW(edit, shown.c_str());
+    SendMessageW(edit, EM_SETSEL, typed.size(), -1);
+    SelectKeepingText(completion->Index);
+    if (completion->Index != indexBefore) ComboBox1Click(Control(ComboBox1));
 }
 
 // The combo box's list holds the selection; selecting there leaves the text

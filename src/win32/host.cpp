@@ -1,5 +1,6 @@
 #include "win32/host.h"
 
+#include "form/form1text.h"
 #include "platform/file.h"
 #include "platform/win_host.h"
 #include "platform/win_text.h"
@@ -23,11 +24,14 @@ void ShowBox(HWND owner, const std::string& text, UINT icon) {
 
 std::wstring ApplicationTitle(const std::wstring& executablePath) {
     const std::size_t folderEnd = executablePath.find_last_of(L"\\/:");
-    std::wstring name = executablePath.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
-    name = name.substr(0, name.find(L'.'));
-    if (name.size() > 1) // the first character as it stands
-        CharLowerBuffW(name.data() + 1, static_cast<DWORD>(name.size() - 1));
-    return name;
+    const std::wstring name =
+        executablePath.substr(folderEnd == std::wstring::npos ? 0 : folderEnd + 1);
+    const auto lowerCase = [](std::string_view text) {
+        std::wstring wide = platform::WideText(std::string(text));
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return platform::Utf8Text(wide);
+    };
+    return platform::WideText(geninst::ApplicationTitle(platform::Utf8Text(name), lowerCase));
 }
 
 std::wstring ApplicationTitle() {

@@ -1,6 +1,7 @@
 // The main window driven by keyboard and mouse as a user drives it, with the
 // real message boxes read and closed by a key. Files live in a fresh program
 // folder per test.
+#include "form/form1layout.h"
 #include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
@@ -194,24 +195,18 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem_data() {
     QTest::addColumn<QRect>("place"); // labels: width and height 0, they take their text's
     QTest::addColumn<int>("pixels");  // character height of the font
     QTest::addColumn<bool>("bold");
-    QTest::newRow("Image1") << "Image1" << QRect(8, 8, 225, 265) << 11 << false;
-    QTest::newRow("Label1") << "Label1" << QRect(408, 96, 0, 0) << 16 << false;
-    QTest::newRow("Label2") << "Label2" << QRect(656, 96, 0, 0) << 16 << false;
-    QTest::newRow("Label3") << "Label3" << QRect(408, 32, 0, 0) << 16 << false;
-    QTest::newRow("Label4") << "Label4" << QRect(24, 416, 0, 0) << 11 << true;
-    QTest::newRow("Label6") << "Label6" << QRect(24, 432, 0, 0) << 11 << true;
-    QTest::newRow("Label7") << "Label7" << QRect(24, 448, 0, 0) << 16 << true;
-    QTest::newRow("Label5") << "Label5" << QRect(8, 280, 0, 0) << 16 << true;
-    QTest::newRow("Label8") << "Label8" << QRect(40, 304, 0, 0) << 16 << true;
-    QTest::newRow("Label9") << "Label9" << QRect(40, 328, 0, 0) << 16 << true;
-    QTest::newRow("Button1") << "Button1" << QRect(416, 152, 217, 65) << 16 << false;
-    QTest::newRow("Edit1") << "Edit1" << QRect(440, 96, 121, 21) << 11 << false;
-    QTest::newRow("Edit2") << "Edit2" << QRect(688, 96, 121, 21) << 11 << false;
-    QTest::newRow("Memo1") << "Memo1" << QRect(656, 152, 153, 65) << 11 << false;
-    QTest::newRow("Button2") << "Button2" << QRect(416, 224, 217, 65) << 16 << false;
-    QTest::newRow("ComboBox1") << "ComboBox1" << QRect(664, 32, 145, 21) << 11 << false;
-    QTest::newRow("Memo2") << "Memo2" << QRect(656, 224, 153, 65) << 11 << false;
-    QTest::newRow("Button3") << "Button3" << QRect(464, 400, 345, 81) << 16 << true;
+    // The stored layout that every face is held to. Its fonts are in points;
+    // the window shows them in pixels at 96 dots per inch.
+    const std::map<int, int> pixelsOfPoints{{8, 11}, {12, 16}};
+    for (const TControlLayout& control : Form1Controls) {
+        const QString name = QString::fromUtf8(control.Name.data(), control.Name.size());
+        const bool label = control.Kind == TControlKind::Label;
+        QTest::newRow(qPrintable(name))
+            << name
+            << QRect(control.Left, control.Top, label ? 0 : control.Width,
+                     label ? 0 : control.Height)
+            << pixelsOfPoints.at(control.Points) << control.Bold;
+    }
 }
 
 void TestForm1::ControlsSitWhereTheLayoutPutsThem() {

@@ -15,8 +15,11 @@ namespace fs = std::filesystem;
 
 namespace geninst::testing {
 
-TTempFolder::TTempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "geninst-test-XXXXXX").string();
+TTempFolder::TTempFolder(TFolderPlace place) {
+    const fs::path base = place == TFolderPlace::Memory && fs::is_directory("/dev/shm")
+                              ? fs::path("/dev/shm")
+                              : fs::temp_directory_path();
+    std::string pattern = (base / "geninst-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     Path_ = pattern + PathSeparator;
 }

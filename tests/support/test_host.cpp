@@ -28,7 +28,7 @@ TTempFolder::~TTempFolder() {
         std::chrono::seconds(10));
 }
 
-TTestHost::TTestHost() {
+TTestHost::TTestHost(TFolderPlace place) : Folder_(place) {
     for (const char* folder : {"Data", "Solution", "tmp"})
         fs::create_directory(Utf8Path(PathOf(folder)));
 }
@@ -38,7 +38,7 @@ std::string TTestHost::PathOf(std::string relative) const {
     return Folder_.Path() + relative;
 }
 
-void TTestHost::WriteFile(const std::string& relative, const std::string& bytes) const {
+void TTestHost::WriteFile(const std::string& relative, std::string_view bytes) const {
     std::ofstream out(Utf8Path(PathOf(relative)), std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) throw std::runtime_error("cannot write " + relative);
@@ -52,6 +52,10 @@ std::string TTestHost::ReadFile(const std::string& relative) const {
 
 bool TTestHost::Exists(const std::string& relative) const {
     return fs::exists(Utf8Path(PathOf(relative)));
+}
+
+void TTestHost::RemoveFile(const std::string& relative) const {
+    fs::remove(Utf8Path(PathOf(relative)));
 }
 
 } // namespace geninst::testing

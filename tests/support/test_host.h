@@ -1,5 +1,6 @@
-// A host for tests: a fresh program folder of its own, a fixed clock and
-// settings, and a record of the messages shown and programs started.
+// The one fake host of the tests and the fuzz targets: a fresh program
+// folder of its own, a fixed clock and settings, and a record of the
+// messages shown and programs started. It needs no test framework.
 #pragma once
 
 #include "platform/host.h"
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace geninst::testing {
@@ -31,11 +33,15 @@ inline std::string WithForwardSlashes(std::string path) {
     return path;
 }
 
-// A new empty folder under the system's temporary folder, removed with
-// everything in it when the object goes.
+// Where a temporary folder is made: in the system's temporary folder, or in
+// memory (/dev/shm, where the system has it) for runs that write files at
+// every step, as the fuzz targets do.
+enum class TFolderPlace { Temporary, Memory };
+
+// A new empty folder, removed with everything in it when the object goes.
 class TTempFolder {
 public:
-    TTempFolder();
+    explicit TTempFolder(TFolderPlace place = TFolderPlace::Temporary);
     ~TTempFolder();
     TTempFolder(const TTempFolder&) = delete;
     TTempFolder& operator=(const TTempFolder&) = delete;
@@ -56,7 +62,7 @@ struct TStartedProgram {
 class TTestHost : public THost {
 public:
     // A program folder with Data/, Solution/ and tmp/ in it.
-    TTestHost();
+    explicit TTestHost(TFolderPlace place = TFolderPlace::Temporary);
 
     std::string ProgramFolder() const override { return Folder_.Path(); }
     TLocalDateTime Now() const override { return Moment; }
@@ -71,9 +77,11 @@ public:
     // Paths below the program folder; `relative` separates its folders by
     // "/", which becomes the system's PathSeparator.
     std::string PathOf(std::string relative) const;
-    void WriteFile(const std::string& relative, const std::string& bytes) const;
+    void WriteFile(const std::string& relative, std::string_view bytes) const;
     std::string ReadFile(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
+    // Removes the file where there is one.
+    void RemoveFile(const std::string& relative) const;
 
     TLocalDateTime Moment{2006, 12, 20, 14, 30, 0};
     TRegionalSettings Settings{'.', '/', "dd/mm/yyyy"};

@@ -14,7 +14,7 @@ using platform::QuotedArgument;
 using platform::Utf8Text;
 using platform::WideText;
 
-TTempFolder::TTempFolder() {
+TTempFolder::TTempFolder(TFolderPlace /*place*/) { // Windows has no folder in memory
     wchar_t temp[MAX_PATH + 1];
     const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
     if (length == 0) throw std::runtime_error("GetTempPathW failed");

@@ -1,8 +1,11 @@
 // Looks at the running window from outside, as a test driving it with keys
 // and the mouse needs to: the window's caption and place, its controls'
 // places and texts, the selected item, the keyboard focus, and a message
-// box that the program shows. Prints one "name=value" per line.
-//   window_probe window|controls|state|box
+// box that the program shows. Prints one "name=value" per line; "layout"
+// prints what "controls" must print for the stored layout (labels without
+// their size, which is their text's).
+//   window_probe window|controls|state|box|layout
+#include "form/form1layout.h"
 #include "platform/win_text.h"
 #include "win32/controls.h"
 
@@ -41,13 +44,50 @@ std::string Place(const RECT& rect) {
            std::to_string(rect.right - rect.left) + "," + std::to_string(rect.bottom - rect.top);
 }
 
+std::string NameOfControl(int index) {
+    return std::string(Form1Controls[static_cast<std::size_t>(index)].Name);
+}
+
 std::string NameOf(HWND form, HWND control) {
     for (HWND at = control; at && at != form; at = GetParent(at)) {
         const int id = GetDlgCtrlID(at);
         if (GetParent(at) == form && id >= FirstControl && id < FirstControl + ControlCount)
-            return platform::Utf8Text(ControlNames[id - FirstControl]);
+            return NameOfControl(id - FirstControl);
     }
     return control ? "other" : "none";
+}
+
+// The system's class of each kind of control, as GetClassNameW names it.
+std::string ClassOfKind(TControlKind kind) {
+    switch (kind) {
+    case TControlKind::Image:
+    case TControlKind::Label:
+        return "Static";
+    case TControlKind::Button:
+        return "Button";
+    case TControlKind::Edit:
+    case TControlKind::Memo:
+        return "Edit";
+    case TControlKind::ComboBox:
+        return "ComboBox";
+    }
+    return "";
+}
+
+// The lines of "controls" for the stored layout at 96 dots per inch.
+void PrintLayout() {
+    for (const TControlLayout& control : Form1Controls) {
+        const std::string name(control.Name);
+        std::string place = std::to_string(control.Left) + "," + std::to_string(control.Top);
+        if (control.Kind != TControlKind::Label)
+            place += "," + std::to_string(control.Width) + "," + std::to_string(control.Height);
+        Print(name, ClassOfKind(control.Kind) + " " + place);
+        if (control.Kind == TControlKind::ComboBox) continue; // it shows the selected item
+        std::string text;
+        for (const char c : control.Text)
+            text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        Print(name + ".text", text);
+    }
 }
 
 // The message box of the window's program: a dialog of its thread.
@@ -74,7 +114,11 @@ HWND FindBox(HWND form) {
 
 int wmain(int argc, wchar_t** argv) {
     const std::wstring command = argc > 1 ? argv[1] : L"";
-    const HWND form = FindWindowW(L"TForm1", Caption);
+    if (command == L"layout") {
+        PrintLayout();
+        return 0;
+    }
+    const HWND form = FindWindowW(L"TForm1", platform::WideText(std::string(Form1Caption)).c_str());
     if (!form) {
         Print("window", "none");
         return 1;
@@ -94,7 +138,7 @@ int wmain(int argc, wchar_t** argv) {
             RECT rect = {};
             GetWindowRect(control, &rect);
             MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&rect), 2);
-            const std::string name = platform::Utf8Text(ControlNames[index]);
+            const std::string name = NameOfControl(index);
             Print(name, control ? ClassOf(control) + " " + Place(rect) : "missing");
             Print(name + ".text", control ? Text(control) : "");
         }
@@ -148,7 +192,7 @@ int wmain(int argc, wchar_t** argv) {
         Print("icon", icon);
         Print("buttons", buttons);
     } else {
-        std::fputs("window_probe window|controls|state|box\n", stderr);
+        std::fputs("window_probe window|controls|state|box|layout\n", stderr);
         return 2;
     }
     return 0;

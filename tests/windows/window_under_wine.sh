@@ -81,23 +81,17 @@ $got"
   click() { xdotool mousemove $((cx + $1)) $((cy + $2)) click 1; sleep 0.3; }
   echo "window at 390,146, 885 x 540, client area at $client"
 
-  # The layout: kind, place and size (labels: place; they take the size of
-  # their text), and the texts.
-  expect controls \
-    "Image1=Static 8,8,225,265" "Button1=Button 416,152,217,65" "Edit1=Edit 440,96,121,21" \
-    "Edit2=Edit 688,96,121,21" "Memo1=Edit 656,152,153,65" "Button2=Button 416,224,217,65" \
-    "ComboBox1=ComboBox 664,32,145,21" "Memo2=Edit 656,224,153,65" "Button3=Button 464,400,345,81" \
-    "Label1.text=A=" "Label2.text=B=" "Label3.text=Select instance" \
-    "Label4.text=No control on solution" \
-    "Label6.text=Description of solution must be in file Solution.txt" \
-    "Label7.text=In the solutioin file use .  (point) and not , (coma)" "Label5.text=Contact : " \
-    "Button1.text=Instance representation" "Button2.text=Instance generation" \
-    "Button3.text=Graphical representation of a solution" "Edit1.text=20" "Edit2.text=10" \
-    "ComboBox1.text=H1" "ComboBox1.items=H1,H2,H3,H4,H5" "ComboBox1.itemheight=13" \
-    "Memo1.text=See files into" "\\tmp\\ directory" "Memo2.text=See files into" "\\data\\ directory"
-  labels=$(probe controls | grep -E "^Label[0-9]=" | sed "s/,[0-9]*,[0-9]*\$//" | tr "\n" " ")
-  [ "$labels" = "Label1=Static 408,96 Label2=Static 656,96 Label3=Static 408,32 Label4=Static 24,416 Label6=Static 24,432 Label7=Static 24,448 Label5=Static 8,280 Label8=Static 40,304 Label9=Static 40,328 " ] ||
-    fail "labels: $labels"
+  # The stored layout (form/form1layout.h), as the probe prints it: kind,
+  # place and size (labels: place; they take the size of their text), and
+  # the texts; then the list of the presets.
+  layout=$(probe layout)
+  [ -n "$layout" ] || fail "the probe printed no layout"
+  got=$(probe controls | sed -E "s/^(Label[0-9]=Static [0-9]+,[0-9]+),[0-9]+,[0-9]+\$/\1/")
+  printf "%s\n" "$layout" | while IFS= read -r line; do
+    printf "%s\n" "$got" | grep -qxF -- "$line" || fail "controls: no \"$line\" in:
+$got"
+  done
+  expect controls "ComboBox1.text=H1" "ComboBox1.items=H1,H2,H3,H4,H5" "ComboBox1.itemheight=13"
   expect state "Edit1=20" "Edit2=10" "ComboBox1=H1" "index=0" "focus=Button1"
   echo "layout and start state as stored"
 
