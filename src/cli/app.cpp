@@ -1,11 +1,11 @@
 #include "cli/app.h"
 
+#include "base/failures.h"
 #include "cli/command.h"
 #include "cli/failurereport.h"
 #include "cli/output.h"
 #include "platform/commandline.h"
 #include "platform/posix_programfolder.h"
-#include "textfiles/failures.h"
 
 #include <cstdio>
 #include <map>

@@ -2,8 +2,8 @@
 // of the command line and runs once they are parsed.
 #pragma once
 
+#include "base/failures.h"
 #include "cli/clihost.h"
-#include "textfiles/failures.h"
 
 #include <CLI/CLI.hpp>
 

@@ -2,7 +2,7 @@
 // known one, what to change, on a line before the failure box's text.
 #pragma once
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #include "gui/qt_host.h"
 
+#include "base/failures.h"
 #include "frontend/gnuplotsearch.h"
 #include "gui/messageboxes.h"
-#include "textfiles/failures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
