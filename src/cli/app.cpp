@@ -5,7 +5,7 @@
 #include "cli/failurereport.h"
 #include "cli/output.h"
 #include "platform/commandline.h"
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 
 #include <cstdio>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,14 @@
 #include <unistd.h>
 
 namespace geninst {
+
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return "./";
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
 namespace {
 
 constexpr const char* FolderName = "geninst";

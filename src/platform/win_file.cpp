@@ -1,7 +1,7 @@
 #include "platform/file.h"
 
 #include "base/failures.h"
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

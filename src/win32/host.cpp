@@ -3,8 +3,8 @@
 #include "base/failures.h"
 #include "form/form1text.h"
 #include "platform/file.h"
-#include "platform/win_host.h"
-#include "platform/win_text.h"
+#include "platform/programstart.h"
+#include "platform/text.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "base/failures.h"
 #include "platform/file.h"
 #include "platform/systemhost.h"
-#include "platform/win_text.h"
+#include "platform/text.h"
 #include "plot/plotcommands.h"
 
 #include "support/programs.h"

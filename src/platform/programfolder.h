@@ -1,16 +1,19 @@
-// Which program folder a user works in. A program folder the user may write
-// to (a build tree, an install under the user's home) is used as it is. An
-// installed one that the user cannot write to (a system-wide install), or
-// one that belongs to a package (never written, not even by root), stands
-// for a per-user program folder, $XDG_DATA_HOME/geninst/ (by default
+// The running program's folder, and which program folder a user works in. A program folder the user
+// may write to (a build tree, an install under the user's home) is used as it is. An installed one
+// that the user cannot write to (a system-wide install), or one that belongs to a package (never
+// written, not even by root), stands for a per-user program folder, $XDG_DATA_HOME/geninst/ (by
+// default
 // ~/.local/share/geninst/), laid out on first use from the installed one.
 #pragma once
 
-#include "platform/posix_host.h"
+#include "platform/host.h"
 
 #include <string>
 
 namespace geninst {
+
+// The folder of the running executable, ending in PathSeparator.
+std::string ExecutableFolder();
 
 struct TProgramFolderChoice {
     std::string Folder;  // ending in PathSeparator
