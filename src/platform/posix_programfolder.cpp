@@ -223,15 +223,17 @@ std::string ProgramFolderProblemText(const TProgramFolderChoice& choice) {
     return choice.Problem.empty() ? "" : "cannot use your program folder: " + choice.Problem;
 }
 
-std::string ChooseProgramFolderTelling(const char* program) {
-    const TProgramFolderChoice choice = ChooseProgramFolder();
+std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
+                                       std::ostream& messages) {
+    const TProgramFolderChoice choice = ChooseProgramFolder(installedFolder);
     if (choice.Made)
-        std::fprintf(stderr, "%s: made your program folder %s (%s %s)\n", program,
-                     choice.Folder.c_str(), ExecutableFolder().c_str(),
-                     ProgramFolderBelongsToPackage() ? "belongs to the package"
-                                                     : "is not writable for you");
+        messages << program << ": made your program folder " << choice.Folder << " ("
+                 << installedFolder << " "
+                 << (ProgramFolderBelongsToPackage() ? "belongs to the package"
+                                                     : "is not writable for you")
+                 << ")\n";
     else if (const std::string problem = ProgramFolderProblemText(choice); !problem.empty())
-        std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
+        messages << program << ": " << problem << '\n';
     return choice.Folder;
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/host.h"
 
+#include <ostream>
 #include <string>
 
 namespace geninst {
@@ -53,9 +54,10 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = Ex
 // (after "<program>: " on a command line); empty when it can.
 std::string ProgramFolderProblemText(const TProgramFolderChoice& choice);
 
-// ChooseProgramFolder for a command line: says on standard error, as
-// "<program>: ...", that the per-user folder was made and where, or why it
-// could not be.
-std::string ChooseProgramFolderTelling(const char* program);
+// ChooseProgramFolder for a command line, from `installedFolder`: says on
+// `messages`, as "<program>: ...", that the per-user folder was made and
+// where, or why it could not be.
+std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
+                                       std::ostream& messages);
 
 } // namespace geninst

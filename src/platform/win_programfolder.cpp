@@ -36,8 +36,9 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, boo
     return {installedFolder, false, {}};
 }
 
-std::string ChooseProgramFolderTelling(const char*) {
-    return ExecutableFolder();
+std::string ChooseProgramFolderTelling(const char*, const std::string& installedFolder,
+                                       std::ostream&) {
+    return installedFolder;
 }
 
 } // namespace geninst
