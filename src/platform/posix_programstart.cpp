@@ -77,40 +77,6 @@ bool StartDetached(const std::string& program, const std::string& parameter,
     return error == 0 || failed(error);
 }
 
-TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
-                       const std::string& workingFolder) {
-    char* const arguments[] = {const_cast<char*>(program.c_str()),
-                               const_cast<char*>(parameter.c_str()), nullptr};
-    TProgramRun run;
-    int report[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        run.Failure = std::strerror(errno);
-        return run;
-    }
-    const pid_t child = fork();
-    if (child < 0) {
-        run.Failure = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
-        return run;
-    }
-    if (child == 0) {
-        if (chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
-        ReportStartFailure(report[1]);
-    }
-    close(report[1]);
-    // The pipe closes at the exec, long before the program ends.
-    const int failure = StartFailure(report[0]);
-    const int status = Reap(child);
-    if (failure != 0) {
-        run.Failure = std::strerror(failure);
-        return run;
-    }
-    run.Started = true;
-    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
-}
-
 namespace {
 
 void WriteAll(int fd, std::string_view bytes) {
@@ -122,41 +88,31 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-} // namespace
-
-TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input, int errors) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
+// Runs `program` with `arguments` (ending in nullptr) to its end. In the
+// child, `prepare` readies the start (async-signal-safe calls only; false
+// when it failed, errno set); in the parent, `started` is told once whether
+// the exec went well, before the wait.
+template <class TPrepare, class TStarted>
+TProgramRun RunToEnd(const std::string& program, char* const* arguments, TPrepare prepare,
+                     TStarted started) {
     TProgramRun run;
-    int report[2], in[2];
-    if (pipe2(report, O_CLOEXEC) != 0) {
-        run.Failure = std::strerror(errno);
-        return run;
-    }
-    const pid_t child = pipe(in) != 0 ? -1 : fork();
+    int report[2] = {-1, -1};
+    const pid_t child = pipe2(report, O_CLOEXEC) != 0 ? -1 : fork();
     if (child < 0) {
         run.Failure = std::strerror(errno);
-        close(report[0]);
-        close(report[1]);
+        for (int fd : report)
+            if (fd >= 0) close(fd);
+        started(false);
         return run;
     }
     if (child == 0) {
-        std::signal(SIGPIPE, SIG_DFL); // exec keeps an ignored signal ignored
-        dup2(in[0], STDIN_FILENO);
-        dup2(errors, STDERR_FILENO);
-        for (int fd : {in[0], in[1], errors})
-            if (fd > STDERR_FILENO) close(fd);
-        execv(program.c_str(), argv.data());
+        if (prepare()) execv(program.c_str(), arguments);
         ReportStartFailure(report[1]);
     }
     close(report[1]);
-    close(in[0]);
+    // The pipe closes at the exec, long before the program ends.
     const int failure = StartFailure(report[0]);
-    if (failure == 0) WriteAll(in[1], input);
-    close(in[1]);
+    started(failure == 0);
     const int status = Reap(child);
     if (failure != 0) {
         run.Failure = std::strerror(failure);
@@ -165,6 +121,39 @@ TProgramRun RunFeeding(const std::string& program, const std::vector<std::string
     run.Started = true;
     run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return run;
+}
+
+} // namespace
+
+TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder) {
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    return RunToEnd(
+        program, arguments, [&] { return chdir(workingFolder.c_str()) == 0; }, [](bool) {});
+}
+
+TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
+                       std::string_view input, int errors) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int in[2];
+    if (pipe(in) != 0) return {false, 0, std::strerror(errno)};
+    const auto prepare = [&] {
+        std::signal(SIGPIPE, SIG_DFL); // exec keeps an ignored signal ignored
+        dup2(in[0], STDIN_FILENO);
+        dup2(errors, STDERR_FILENO);
+        for (int fd : {in[0], in[1], errors})
+            if (fd > STDERR_FILENO) close(fd);
+        return true;
+    };
+    return RunToEnd(program, argv.data(), prepare, [&](bool started) {
+        close(in[0]);
+        if (started) WriteAll(in[1], input);
+        close(in[1]);
+    });
 }
 
 std::string FindProgramOnPath(const std::string& name) {
