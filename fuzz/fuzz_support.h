@@ -3,8 +3,8 @@
 // with a report when a property breaks.
 #pragma once
 
+#include "base/failures.h"
 #include "support/test_host.h"
-#include "textfiles/failures.h"
 #include "textfiles/textfile.h"
 
 #include <cstdint>

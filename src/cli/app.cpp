@@ -1,13 +1,13 @@
-#include "cli/app.h"
+#include "cli/cli.h"
 
+#include "base/failures.h"
 #include "cli/command.h"
 #include "cli/failurereport.h"
 #include "cli/output.h"
 #include "platform/commandline.h"
-#include "platform/posix_programfolder.h"
-#include "textfiles/failures.h"
+#include "platform/programfolder.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <map>
 #include <optional>
 
@@ -71,18 +71,17 @@ struct TDefined {
 
 // What was wrong, then the usage line of the command the arguments reached
 // and where its options are told, then what that command adds.
-int WrongUsageOf(const CLI::App& app, const std::vector<TDefined>& defined,
-                 const std::string& text) {
+int WrongUsageOf(const CLI::App& app, const std::vector<TDefined>& defined, const std::string& text,
+                 TOutput output) {
     const CLI::App& reached = Reached(app);
     const bool command = &reached != &app;
     const std::string name = command ? app.get_name() + " " + reached.get_name() : app.get_name();
     const auto formatter = std::dynamic_pointer_cast<CLI::Formatter>(reached.get_formatter());
-    SayProblem(text);
-    std::fprintf(stderr, "%sRun '%s --help' for %s.\n",
-                 formatter->make_usage(&reached, name).c_str(), name.c_str(),
-                 command ? "its options" : "the commands and options");
+    SayProblem(output.Err, text);
+    output.Err << formatter->make_usage(&reached, name) << "Run '" << name << " --help' for "
+               << (command ? "its options" : "the commands and options") << ".\n";
     for (const TDefined& entry : defined)
-        if (entry.Parsed == &reached) entry.Command->OnWrongUsage(text);
+        if (entry.Parsed == &reached) entry.Command->OnWrongUsage(text, output);
     return WrongUsage;
 }
 
@@ -108,74 +107,109 @@ private:
     std::map<const CLI::App*, std::string> Arguments_;
 };
 
-} // namespace
+bool IsCommand(const std::string& argument) {
+    const std::vector<TCommandEntry>& commands = Commands();
+    return std::any_of(commands.begin(), commands.end(),
+                       [&](const TCommandEntry& entry) { return argument == entry.Name; });
+}
 
-int Run(int argc, char** argv) {
-    CLI::App app("Generates and plots the instances of the concentric-circles family, exports "
+// Whether the parser needs the command `name` for `arguments`: only a
+// command whose name is among them can be reached, while the program's help
+// (asked for before any command's name) and a line without a command's name
+// list or name them all. Defining only what is needed spares the parser the
+// options of every other command.
+bool Needed(const std::string& name, const std::vector<std::string>& arguments) {
+    auto first = arguments.begin();
+    for (; first != arguments.end(); ++first) {
+        if (*first == "--help" || *first == "-h") return true;
+        if (IsCommand(*first)) break;
+        if (*first == "--folder" && first + 1 != arguments.end()) ++first; // its value
+    }
+    return first == arguments.end() || std::find(first, arguments.end(), name) != arguments.end();
+}
+
+// The program with its global options, and the commands that `arguments`
+// need, each with its parsed part.
+struct TParser {
+    CLI::App App{"Generates and plots the instances of the concentric-circles family, exports "
                  "them for CVRP solvers and checks their solutions.",
-                 "geninst-cli");
-    app.set_version_flag("--version", std::string("geninst-cli ") + GENINST_VERSION);
-    const auto formatter = std::make_shared<THelpFormatter>();
-    app.formatter(formatter);
-    app.footer(Footer);
-    // The global options are taken after the command's name too.
-    app.fallthrough();
-    // Not a command: the parser would only say that one is missing.
-    std::vector<std::string> unknown;
-    app.add_option("COMMAND", unknown)->group("");
-    std::string folder;
-    CLI::Option* folderOption = app.add_option("--folder", folder, FolderHelp)
-                                    ->type_name("DIR")
-                                    ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+                 "geninst-cli"};
+    std::vector<std::string> Unknown;
+    std::string Folder;
+    CLI::Option* FolderOption = nullptr;
+    std::vector<TDefined> Defined;
 
-    std::vector<TDefined> defined;
-    for (const TCommandEntry& entry : Commands()) {
-        CLI::App* command = app.add_subcommand(entry.Name, entry.Summary);
-        command->footer(Footer);
-        if (entry.Arguments) formatter->SetArguments(command, entry.Arguments);
-        defined.push_back({command, entry.Make()});
-        defined.back().Command->Define(*command);
-    }
-
-    try {
-        // In UTF-8 on every system; CLI11 takes them last first.
-        const std::vector<std::string> arguments = CommandLineArguments(argc, argv);
-        app.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
-    } catch (const CLI::CallForHelp& request) {
-        return app.exit(request);
-    } catch (const CLI::CallForVersion& request) {
-        return app.exit(request);
-    } catch (const CLI::ParseError& error) {
-        return WrongUsageOf(app, defined, error.what());
-    }
-
-    for (TDefined& command : defined) {
-        if (!command.Parsed->parsed()) continue;
-        // A command's surplus arguments reach the one that stands for an
-        // unknown command.
-        if (!unknown.empty())
-            return WrongUsageOf(app, defined,
-                                "The following argument" +
-                                    std::string(unknown.size() > 1 ? "s were" : " was") +
-                                    " not expected: " + Joined(unknown));
-        std::string programFolder;
-        try {
-            programFolder = folderOption->count() > 0 ? ProgramFolderFrom(folder)
-                            : command.Command->WorksInProgramFolder()
-                                ? ChooseProgramFolderTelling("geninst-cli")
-                                : ExecutableFolder();
-            TCommandLineHost host(programFolder);
-            return command.Command->Run(host);
-        } catch (const TUsageError& error) {
-            return WrongUsageOf(app, defined, error.Text);
-        } catch (const TFailure& failure) {
-            ReportFailure(failure, programFolder);
-            return command.Command->OnFailure(failure, FailureHint(failure, programFolder));
+    explicit TParser(const std::vector<std::string>& arguments) {
+        App.set_version_flag("--version", std::string("geninst-cli ") + GENINST_VERSION);
+        const auto formatter = std::make_shared<THelpFormatter>();
+        App.formatter(formatter);
+        App.footer(Footer);
+        // The global options are taken after the command's name too.
+        App.fallthrough();
+        // Not a command: the parser would only say that one is missing.
+        App.add_option("COMMAND", Unknown)->group("");
+        FolderOption = App.add_option("--folder", Folder, FolderHelp)
+                           ->type_name("DIR")
+                           ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
+        for (const TCommandEntry& entry : Commands()) {
+            if (!Needed(entry.Name, arguments)) continue;
+            CLI::App* command = App.add_subcommand(entry.Name, entry.Summary);
+            command->footer(Footer);
+            if (entry.Arguments) formatter->SetArguments(command, entry.Arguments);
+            Defined.push_back({command, entry.Make()});
+            Defined.back().Command->Define(*command);
         }
     }
-    return WrongUsageOf(app, defined,
-                        unknown.empty() ? "no command given"
-                                        : "unknown command '" + unknown.front() + "'");
+};
+
+// Runs the command that was parsed, in its program folder.
+int RunParsed(TParser& parser, TDefined& command, TOutput output,
+              const std::string& installedFolder) {
+    // A command's surplus arguments reach the one that stands for an
+    // unknown command.
+    if (!parser.Unknown.empty())
+        return WrongUsageOf(parser.App, parser.Defined,
+                            "The following argument" +
+                                std::string(parser.Unknown.size() > 1 ? "s were" : " was") +
+                                " not expected: " + Joined(parser.Unknown),
+                            output);
+    std::string programFolder;
+    try {
+        programFolder = parser.FolderOption->count() > 0 ? ProgramFolderFrom(parser.Folder)
+                        : command.Command->WorksInProgramFolder()
+                            ? ChooseProgramFolderTelling("geninst-cli", installedFolder, output.Err)
+                            : installedFolder;
+        TCommandLineHost host(programFolder, output);
+        return command.Command->Run(host);
+    } catch (const TUsageError& error) {
+        return WrongUsageOf(parser.App, parser.Defined, error.Text, output);
+    } catch (const TFailure& failure) {
+        ReportFailure(failure, programFolder, output.Err);
+        return command.Command->OnFailure(failure, FailureHint(failure, programFolder), output);
+    }
+}
+
+} // namespace
+
+int Run(const std::vector<std::string>& arguments, TOutput output,
+        const std::string& installedFolder) {
+    TParser parser(arguments);
+    try {
+        // CLI11 takes them last first.
+        parser.App.parse(std::vector<std::string>(arguments.rbegin(), arguments.rend()));
+    } catch (const CLI::CallForHelp& request) {
+        return parser.App.exit(request, output.Out, output.Err);
+    } catch (const CLI::CallForVersion& request) {
+        return parser.App.exit(request, output.Out, output.Err);
+    } catch (const CLI::ParseError& error) {
+        return WrongUsageOf(parser.App, parser.Defined, error.what(), output);
+    }
+    for (TDefined& command : parser.Defined)
+        if (command.Parsed->parsed()) return RunParsed(parser, command, output, installedFolder);
+    return WrongUsageOf(parser.App, parser.Defined,
+                        parser.Unknown.empty() ? "no command given"
+                                               : "unknown command '" + parser.Unknown.front() + "'",
+                        output);
 }
 
 } // namespace geninst::cli

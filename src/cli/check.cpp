@@ -6,8 +6,6 @@
 #include "vrplib/checker.h"
 #include "vrplib/checkreport.h"
 
-#include <cstdio>
-
 namespace geninst::cli {
 
 namespace {
@@ -45,24 +43,23 @@ public:
         const TCvrpSolution solution = ReadCvrpSolution(SolutionPath_, choice.A, choice.B);
         const TSolutionCheck check =
             CheckSolution(table, solution, capacity, *RoundingNamed(Rounding_), vehicles);
-        Print(Json() ? CheckJson(check) : CheckTable(check));
+        host.Out() << (Json() ? CheckJson(check) : CheckTable(check));
         return check.Valid() ? Done : Failed;
     }
 
     // A solution or instance that cannot be read: nothing was checked.
-    int OnFailure(const TFailure& failure, const std::string& hint) override {
-        if (Json()) Print(CheckErrorJson(failure.Place, failure.Message, hint));
+    int OnFailure(const TFailure& failure, const std::string& hint, TOutput output) override {
+        if (Json()) output.Out << CheckErrorJson(failure.Place, failure.Message, hint);
         return Unreadable;
     }
 
-    void OnWrongUsage(const std::string& text) override {
-        if (Json()) Print(CheckErrorJson({}, text, {}));
+    void OnWrongUsage(const std::string& text, TOutput output) override {
+        if (Json()) output.Out << CheckErrorJson({}, text, {});
     }
 
 private:
     // Counted, since wrong usage may stop the parser before it sets the flag.
     bool Json() const { return JsonOption_->count() > 0; }
-    static void Print(const std::string& text) { std::fputs(text.c_str(), stdout); }
 
     TInstanceArguments Instance_;
     std::string SolutionPath_;

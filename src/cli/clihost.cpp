@@ -6,7 +6,6 @@
 #include "platform/programstart.h"
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 
 namespace geninst::cli {
@@ -59,27 +58,44 @@ std::string Ended(const std::string& program, const std::string& workingFolder, 
            "check the gnuplot installation";
 }
 
-} // namespace
-
-void TCommandLineHost::ShowGnuplotInformation(bool show) {
-    if (!show) return; // a GENINST_VERBOSE of the user's own stays in force
+// Sets the variable `name` of the environment, or removes it.
+void SetVariable(const char* name, const std::optional<std::string>& value) {
 #ifdef _WIN32
-    _putenv_s("GENINST_VERBOSE", "1");
+    _putenv_s(name, value ? value->c_str() : "");
 #else
-    setenv("GENINST_VERBOSE", "1", 1);
+    if (value)
+        setenv(name, value->c_str(), 1);
+    else
+        unsetenv(name);
 #endif
 }
 
+} // namespace
+
+TCommandLineHost::~TCommandLineHost() {
+    if (VerboseSet_) SetVariable("GENINST_VERBOSE", VerboseBefore_);
+}
+
+void TCommandLineHost::ShowGnuplotInformation(bool show) {
+    if (!show) return; // a GENINST_VERBOSE of the user's own stays in force
+    if (!VerboseSet_) {
+        const char* before = std::getenv("GENINST_VERBOSE");
+        VerboseBefore_ = before ? std::optional<std::string>(before) : std::nullopt;
+        VerboseSet_ = true;
+    }
+    SetVariable("GENINST_VERBOSE", std::string("1"));
+}
+
 void TCommandLineHost::ShowMessage(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    Err() << text << '\n';
 }
 
 void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) {
     char value[32];
     const auto end = std::to_chars(value, value + sizeof value, coordinate.Value).ptr;
-    SayProblem("circle " + std::to_string(coordinate.Circle) + ", point " +
-               std::to_string(coordinate.Point) + ": " + coordinate.Coordinate + " is " +
-               std::string(value, end) + ", outside -300..300");
+    SayProblem(Err(), "circle " + std::to_string(coordinate.Circle) + ", point " +
+                          std::to_string(coordinate.Point) + ": " + coordinate.Coordinate + " is " +
+                          std::string(value, end) + ", outside -300..300");
 }
 
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,

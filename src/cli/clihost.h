@@ -1,17 +1,28 @@
-// The host of geninst-cli: a process on this system whose messages go to
-// standard error, one a line, and which by default runs gnuplot's front end
+// The host of geninst-cli: a process on this system whose messages go to the
+// command's message stream, one a line, and which by default runs gnuplot's front end
 // to its end, so that the pictures are there when a plot command returns.
 #pragma once
 
+#include "cli/output.h"
 #include "platform/systemhost.h"
 
+#include <optional>
 #include <string>
 
 namespace geninst::cli {
 
 class TCommandLineHost : public TSystemHost {
 public:
-    using TSystemHost::TSystemHost;
+    TCommandLineHost(std::string programFolder, TOutput output)
+        : TSystemHost(std::move(programFolder)), Output_(output) {}
+    // Gives GENINST_VERBOSE back its value from before the command.
+    ~TCommandLineHost() override;
+    TCommandLineHost(const TCommandLineHost&) = delete;
+    TCommandLineHost& operator=(const TCommandLineHost&) = delete;
+
+    // The command's streams: its results and its messages.
+    std::ostream& Out() const { return Output_.Out; }
+    std::ostream& Err() const { return Output_.Err; }
 
     void ShowMessage(const std::string& text) override;
     void NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) override;
@@ -36,6 +47,9 @@ private:
     bool Wait_ = true;
 #endif
     std::string StartProblem_;
+    TOutput Output_;
+    bool VerboseSet_ = false;
+    std::optional<std::string> VerboseBefore_;
 };
 
 } // namespace geninst::cli

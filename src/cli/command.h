@@ -2,8 +2,8 @@
 // of the command line and runs once they are parsed.
 #pragma once
 
+#include "base/failures.h"
 #include "cli/clihost.h"
-#include "textfiles/failures.h"
 
 #include <CLI/CLI.hpp>
 
@@ -35,14 +35,15 @@ public:
     // as its host's program folder, and no per-user folder is chosen or
     // made for it.
     virtual bool WorksInProgramFolder() const { return true; }
-    // After a failure of the system, said on standard error with `hint`
-    // (what to change, or empty): what the command adds, and its exit status.
-    virtual int OnFailure(const TFailure& /*failure*/, const std::string& /*hint*/) {
+    // After a failure of the system, said on `output.Err` with `hint` (what
+    // to change, or empty): what the command adds, and its exit status.
+    virtual int OnFailure(const TFailure& /*failure*/, const std::string& /*hint*/,
+                          TOutput /*output*/) {
         return Failed;
     }
-    // After wrong usage of this command, said on standard error with the
-    // help: what the command adds.
-    virtual void OnWrongUsage(const std::string& /*text*/) {}
+    // After wrong usage of this command, said on `output.Err` with the help:
+    // what the command adds.
+    virtual void OnWrongUsage(const std::string& /*text*/, TOutput /*output*/) {}
 };
 
 // One line of the registry: the command's name, its line in the help, how

@@ -37,7 +37,7 @@ public:
                                      ? OutputPath_
                                      : VrpFilePath(host, choice.A, choice.B, choice.Preset);
         ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);
-        PrintPath(path);
+        PrintPath(host.Out(), path);
         return Done;
     }
 

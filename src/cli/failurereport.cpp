@@ -189,7 +189,7 @@ std::string FailureHint(const TFailure& failure, const std::string& programFolde
     return hint;
 }
 
-void ReportFailure(const TFailure& failure, const std::string& programFolder) {
+void ReportFailure(const TFailure& failure, const std::string& programFolder, std::ostream& err) {
     const TFailurePlace& place = failure.Place;
     std::string where = PrintedPath(place.Path);
     if (place.Line > 0)
@@ -197,8 +197,8 @@ void ReportFailure(const TFailure& failure, const std::string& programFolder) {
     if (!place.Token.empty()) where += (where.empty() ? "" : ", ") + ("at '" + place.Token + "'");
     const std::string hint = FailureHint(failure, programFolder);
     if (!where.empty() || !hint.empty())
-        SayProblem(where + (where.empty() || hint.empty() ? "" : ": ") + hint);
-    std::fprintf(stderr, "%s\n", FailureBoxText(failure.Message).c_str());
+        SayProblem(err, where + (where.empty() || hint.empty() ? "" : ": ") + hint);
+    err << FailureBoxText(failure.Message) << '\n';
 }
 
 } // namespace geninst::cli

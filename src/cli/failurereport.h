@@ -2,16 +2,17 @@
 // known one, what to change, on a line before the failure box's text.
 #pragma once
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
+#include <ostream>
 #include <string>
 
 namespace geninst::cli {
 
-// On standard error: the line about the failure's place and cause, when there is one, then the
-// failure box's text as the last line. `programFolder` is the one the
-// command worked in; empty when it failed before choosing one.
-void ReportFailure(const TFailure& failure, const std::string& programFolder);
+// On `err`: the line about the failure's place and cause, when there is
+// one, then the failure box's text as the last line. `programFolder` is the
+// one the command worked in; empty when it failed before choosing one.
+void ReportFailure(const TFailure& failure, const std::string& programFolder, std::ostream& err);
 
 // What to change, for the causes that are known; empty otherwise.
 std::string FailureHint(const TFailure& failure, const std::string& programFolder);

@@ -215,13 +215,13 @@ int TFigureCommand::Run(TCommandLineHost& host) {
     const TProgramRun run = gnuplot.empty() ? TProgramRun{} : RunAndWait(gnuplot, "figure.gp", tmp);
     if (const std::string problem = GnuplotProblem(gnuplot, tmp + "figure.gp", run);
         !problem.empty()) {
-        SayProblem(problem);
+        SayProblem(host.Err(), problem);
         return Failed;
     }
     for (std::size_t i = 0; i < formats.size(); ++i) {
         const std::string path = prefix + "." + std::string(FigureFormatName(formats[i]));
         pending[i]->PutInPlace(path);
-        PrintPath(path);
+        PrintPath(host.Out(), path);
     }
     return Done;
 }

@@ -22,7 +22,7 @@ int32_t PointCountOf(const std::string& instanceFile) {
 
 // The file has as many point lines as the data line's point count says,
 // whatever A and B are; the user hears when that is not the instance's.
-void WarnOfPointCount(const TInstanceChoice& choice, int32_t pointCount) {
+void WarnOfPointCount(std::ostream& err, const TInstanceChoice& choice, int32_t pointCount) {
     const int64_t points = int64_t{choice.A} * choice.B;
     if (pointCount == points) return;
     std::string lines;
@@ -34,10 +34,10 @@ void WarnOfPointCount(const TInstanceChoice& choice, int32_t pointCount) {
     else
         lines = std::to_string(pointCount) + " point lines, of which the last " +
                 std::to_string(pointCount - points) + ", past the instance, are \"0 0 0\"";
-    SayProblem("warning: the data line gives " + std::to_string(pointCount) +
-               " points, the instance A=" + std::to_string(choice.A) +
-               " B=" + std::to_string(choice.B) + " has " + std::to_string(points) +
-               ": the file has " + lines);
+    SayProblem(err, "warning: the data line gives " + std::to_string(pointCount) +
+                        " points, the instance A=" + std::to_string(choice.A) +
+                        " B=" + std::to_string(choice.B) + " has " + std::to_string(points) +
+                        ": the file has " + lines);
 }
 
 class TGenerateCommand : public TCommand {
@@ -48,8 +48,8 @@ public:
         const TInstanceChoice choice = Instance_.Choice();
         GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
         const std::string path = InstanceFilePath(host, choice.A, choice.B, choice.Preset);
-        WarnOfPointCount(choice, PointCountOf(path));
-        PrintPath(path);
+        WarnOfPointCount(host.Err(), choice, PointCountOf(path));
+        PrintPath(host.Out(), path);
         return Done;
     }
 

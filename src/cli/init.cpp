@@ -3,7 +3,6 @@
 #include "cli/output.h"
 #include "platform/commandline.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -33,8 +32,8 @@ bool IsThere(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-void SayKept(const fs::path& path) {
-    SayProblem("Kept: " + TextOf(path) + " (a file of that name is there)");
+void SayKept(std::ostream& err, const fs::path& path) {
+    SayProblem(err, "Kept: " + TextOf(path) + " (a file of that name is there)");
 }
 
 void MakeFolder(const fs::path& folder) {
@@ -47,12 +46,12 @@ void MakeFolder(const fs::path& folder) {
 
 // Lays down `to` as a copy of `from`, or as a link to it, unless anything
 // of its name is there already (a link that leads nowhere included).
-void LayDown(const fs::path& from, const fs::path& to, bool link) {
-    if (IsThere(to)) return SayKept(to);
+void LayDown(std::ostream& err, const fs::path& from, const fs::path& to, bool link) {
+    if (IsThere(to)) return SayKept(err, to);
     std::error_code error;
     if (!fs::exists(from, error))
-        return SayProblem("no " + TextOf(from) + " to " + (link ? "link to" : "copy") + ", so " +
-                          TextOf(to) + " is missing");
+        return SayProblem(err, "no " + TextOf(from) + " to " + (link ? "link to" : "copy") +
+                                   ", so " + TextOf(to) + " is missing");
     if (link)
         fs::create_symlink(from, to, error);
     else
@@ -64,14 +63,15 @@ void LayDown(const fs::path& from, const fs::path& to, bool link) {
 // The Windows gnuplot is a folder of its own: wgnuplot.exe needs the DLLs
 // beside it and the folders beside bin\, so the whole folder is copied
 // (links need rights that Windows users seldom have).
-void CopyGnuplot(const fs::path& from, const fs::path& to) {
+void CopyGnuplot(std::ostream& err, const fs::path& from, const fs::path& to) {
     const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
-    if (IsThere(frontEnd)) return SayKept(frontEnd);
+    if (IsThere(frontEnd)) return SayKept(err, frontEnd);
     std::error_code error;
     if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
-        return SayProblem("no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
-                          TextOf(frontEnd) +
-                          " is missing: unpack the Windows gnuplot there (see the README)");
+        return SayProblem(err,
+                          "no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
+                              TextOf(frontEnd) +
+                              " is missing: unpack the Windows gnuplot there (see the README)");
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
     if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
 }
@@ -96,18 +96,19 @@ public:
             for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
                 MakeFolder((folder / PathOf(sub)).make_preferred());
             for (const char* sample : {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"})
-                LayDown((from / PathOf(sample)).make_preferred(),
+                LayDown(host.Err(), (from / PathOf(sample)).make_preferred(),
                         (folder / PathOf(sample)).make_preferred(), false);
 #ifdef _WIN32
-            CopyGnuplot(from / "gnuplot", folder / "gnuplot");
+            CopyGnuplot(host.Err(), from / "gnuplot", folder / "gnuplot");
 #else
-            LayDown(from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot", true);
+            LayDown(host.Err(), from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot",
+                    true);
 #endif
         } catch (const TInitProblem& problem) {
-            SayProblem(problem.Text);
+            SayProblem(host.Err(), problem.Text);
             return Failed;
         }
-        std::printf("%s\n", TextOf(folder / "").c_str());
+        host.Out() << TextOf(folder / "") << '\n';
         return Done;
     }
 

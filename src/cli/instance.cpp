@@ -9,7 +9,7 @@ namespace {
 
 class TInstanceCommand : public TPlotCommand {
 protected:
-    void Show(THost& host, int32_t A, int32_t B) override { ShowInstance(host, A, B); }
+    void Show(TCommandLineHost& host, int32_t A, int32_t B) override { ShowInstance(host, A, B); }
     const char* PictureName() const override { return "courbe"; }
 };
 

@@ -3,20 +3,18 @@
 #include "cli/shownpath.h"
 #include "platform/commandline.h"
 
-#include <cstdio>
-
 namespace geninst::cli {
 
-void SayProblem(const std::string& text) {
-    std::fprintf(stderr, "geninst-cli: %s\n", text.c_str());
+void SayProblem(std::ostream& err, const std::string& text) {
+    err << "geninst-cli: " << text << '\n';
 }
 
 std::string PrintedPath(const std::string& path) {
     return path.empty() ? path : ShownPath(AbsolutePath(path));
 }
 
-void PrintPath(const std::string& path) {
-    std::printf("%s\n", PrintedPath(path).c_str());
+void PrintPath(std::ostream& out, const std::string& path) {
+    out << PrintedPath(path) << '\n';
 }
 
 } // namespace geninst::cli

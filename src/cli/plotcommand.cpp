@@ -41,7 +41,7 @@ int TPlotCommand::Run(TCommandLineHost& host) {
     Show(host, choice.A, choice.B);
     // "Data.dat" and "genere.plt" are complete and stay.
     if (!host.StartProblem().empty()) {
-        SayProblem(host.StartProblem());
+        SayProblem(host.Err(), host.StartProblem());
         return Failed;
     }
     std::vector<std::string> pictures;
@@ -56,7 +56,7 @@ int TPlotCommand::Run(TCommandLineHost& host) {
         }
     }
     for (const std::string& picture : pictures)
-        PrintPath(picture);
+        PrintPath(host.Out(), picture);
     return Done;
 }
 

@@ -15,7 +15,7 @@ public:
 
 protected:
     // The command of the plot module, ShowInstance or ShowSolution.
-    virtual void Show(THost& host, int32_t A, int32_t B) = 0;
+    virtual void Show(TCommandLineHost& host, int32_t A, int32_t B) = 0;
     // The pictures' name in tmp/, without extension.
     virtual const char* PictureName() const = 0;
 

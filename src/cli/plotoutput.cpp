@@ -4,16 +4,13 @@
 #include "cli/shownpath.h"
 #include "platform/commandline.h"
 
-#include <cstdio>
-
 namespace geninst::cli {
 
-TPlotLock LockPlots(const THost& host) {
+TPlotLock LockPlots(const TCommandLineHost& host) {
     const std::string folder = host.ProgramFolder();
     return TPlotLock(folder, [&] {
-        std::fprintf(stderr,
-                     "geninst-cli: waiting for another plot command in %s to end (it holds %s)\n",
-                     folder.c_str(), TPlotLock::PathIn(folder).c_str());
+        SayProblem(host.Err(), "waiting for another plot command in " + folder +
+                                   " to end (it holds " + TPlotLock::PathIn(folder) + ")");
     });
 }
 

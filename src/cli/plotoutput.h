@@ -12,8 +12,8 @@
 namespace geninst::cli {
 
 // The plot lock of the host's program folder; a wait of more than a minute
-// is said on standard error.
-TPlotLock LockPlots(const THost& host);
+// is said on the host's message stream.
+TPlotLock LockPlots(const TCommandLineHost& host);
 
 // --verbose: gnuplot's informational lines shown too.
 void DefineVerbose(CLI::App& command, bool& verbose);

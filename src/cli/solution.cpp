@@ -5,8 +5,6 @@
 #include "plot/plotcommands.h"
 #include "vrplib/solutionfile.h"
 
-#include <cstdio>
-
 namespace geninst::cli {
 
 namespace {
@@ -24,12 +22,12 @@ public:
     }
 
 protected:
-    void Show(THost& host, int32_t A, int32_t B) override {
+    void Show(TCommandLineHost& host, int32_t A, int32_t B) override {
         if (Sol_->count() > 0) {
             const std::string previous = WriteSolutionFileFrom(host, A, B, SolPath_);
             if (!previous.empty())
-                std::fprintf(stderr, "geninst-cli: the Solution.txt replaced is kept as %s\n",
-                             ShownPath(previous).c_str());
+                SayProblem(host.Err(),
+                           "the Solution.txt replaced is kept as " + ShownPath(previous));
         }
         ShowSolution(host, A, B);
     }

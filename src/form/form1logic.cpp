@@ -1,10 +1,10 @@
 #include "form/form1logic.h"
 
+#include "base/failures.h"
 #include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "plot/plotcommands.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
 #include <algorithm>

@@ -12,11 +12,11 @@
 // usage, 127 when gnuplot cannot be found or started.
 
 #include "frontend/gnuplotmessages.h"
-#include "frontend/gnuplotsearch.h"
 #include "frontend/screen.h"
 #include "frontend/scripttranslation.h"
-#include "platform/posix_host.h"
+#include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
+#include "platform/regional.h"
 
 #include <array>
 #include <cerrno>
@@ -27,8 +27,6 @@
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace geninst::frontend {
@@ -36,50 +34,15 @@ namespace {
 
 constexpr int GnuplotMissing = 127;
 
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return; // gnuplot went away; its status tells why
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
 // Runs gnuplot with `input` on its standard input and its standard error
 // into `errors`, a file: gnuplot's screen window, which outlives it, holds
 // that open, so a pipe would not end with gnuplot. Returns its exit status.
 int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& options,
                std::string_view input, int errors) {
-    std::vector<char*> arguments{const_cast<char*>(gnuplot.c_str())};
-    for (const std::string& option : options)
-        arguments.push_back(const_cast<char*>(option.c_str()));
-    arguments.push_back(nullptr);
-
-    int in[2];
-    const pid_t child = pipe(in) != 0 ? -1 : fork();
-    if (child < 0) {
-        std::fprintf(stderr, "wgnuplot: cannot start gnuplot: %s\n", std::strerror(errno));
-        return GnuplotMissing;
-    }
-    if (child == 0) {
-        std::signal(SIGPIPE, SIG_DFL); // ignored by the front end; exec would pass that on
-        dup2(in[0], STDIN_FILENO);
-        dup2(errors, STDERR_FILENO);
-        for (int fd : {in[0], in[1], errors})
-            if (fd > STDERR_FILENO) close(fd);
-        execv(gnuplot.c_str(), arguments.data());
-        const char message[] = "wgnuplot: gnuplot could not be started\n";
-        ssize_t ignored = write(STDERR_FILENO, message, sizeof message - 1);
-        (void)ignored;
-        _exit(GnuplotMissing);
-    }
-    close(in[0]);
-    WriteAll(in[1], input);
-    close(in[1]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR) return GnuplotMissing;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const TProgramRun run = RunFeeding(gnuplot, options, input, errors);
+    if (run.Started) return run.ExitStatus;
+    std::fprintf(stderr, "wgnuplot: cannot start gnuplot: %s\n", run.Failure.c_str());
+    return GnuplotMissing;
 }
 
 std::string Variable(const char* name) {

@@ -9,10 +9,11 @@
 // Exit status: gnuplot's own, 1 when the script cannot be read, 2 wrong
 // usage, 127 when no gnuplot can be found or started.
 
-#include "frontend/gnuplotsearch.h"
 #include "frontend/scripttranslation.h"
-#include "platform/systemhost.h"
-#include "platform/win_text.h"
+#include "platform/gnuplotsearch.h"
+#include "platform/programstart.h"
+#include "platform/regional.h"
+#include "platform/text.h"
 
 #include <windows.h>
 
@@ -25,7 +26,6 @@
 namespace geninst::frontend {
 namespace {
 
-using platform::QuotedArgument;
 using platform::SystemErrorText;
 using platform::Utf8Text;
 using platform::WideText;
@@ -93,27 +93,6 @@ std::wstring WriteTranslated(const std::string& translated) {
     return path.substr(path.find_last_of(L"\\/") + 1);
 }
 
-// Runs gnuplot on `script` in the working folder until it ends; its exit
-// status, or nothing when it could not be started (`failure` says why).
-std::optional<int> RunGnuplot(const std::wstring& gnuplot, const std::wstring& script,
-                              std::string& failure) {
-    std::wstring commandLine = QuotedArgument(gnuplot) + L" " + QuotedArgument(script);
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessW(gnuplot.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        nullptr, &startup, &process)) {
-        failure = SystemErrorText(GetLastError());
-        return std::nullopt;
-    }
-    CloseHandle(process.hThread);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD status = 0;
-    GetExitCodeProcess(process.hProcess, &status);
-    CloseHandle(process.hProcess);
-    return static_cast<int>(status);
-}
-
 int Run(const std::vector<std::wstring>& arguments) {
     if (arguments.size() != 1) {
         Tell("Usage: wgnuplot SCRIPT\nRuns a plot script of Geninst on the installed gnuplot.");
@@ -142,14 +121,14 @@ int Run(const std::vector<std::wstring>& arguments) {
              SystemErrorText(GetLastError()));
         return 1;
     }
-    std::string failure;
-    const std::optional<int> status = RunGnuplot(WideText(search.Found), translated, failure);
+    // gnuplot runs in the working folder, where the script's files are.
+    const TProgramRun run = RunAndWait(search.Found, Utf8Text(translated), ".");
     DeleteFileW(translated.c_str());
-    if (!status) {
-        Tell(search.Found + " could not be started: " + failure);
+    if (!run.Started) {
+        Tell(search.Found + " could not be started: " + run.Failure);
         return GnuplotMissing;
     }
-    return *status;
+    return run.ExitStatus;
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/host.h"
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 
 #include <QString>
 

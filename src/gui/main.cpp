@@ -3,7 +3,7 @@
 #include "gui/application.h"
 #include "gui/form1.h"
 #include "gui/qt_host.h"
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 
 #include <QApplication>
 

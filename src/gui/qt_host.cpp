@@ -1,8 +1,9 @@
 #include "gui/qt_host.h"
 
-#include "frontend/gnuplotsearch.h"
+#include "base/failures.h"
 #include "gui/messageboxes.h"
-#include "textfiles/failures.h"
+#include "platform/gnuplotsearch.h"
+#include "platform/programstart.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -13,7 +14,7 @@
 
 namespace geninst {
 
-TQtHost::TQtHost(std::string programFolder) : TPosixHost(std::move(programFolder)) {
+TQtHost::TQtHost(std::string programFolder) : TSystemHost(std::move(programFolder)) {
     QCoreApplication::instance()->installEventFilter(this);
 }
 
@@ -27,7 +28,7 @@ bool TQtHost::StartProgram(const std::string& program, const std::string& parame
         return TStartError("Impossible de lancer " + program + " : " + reason, {program, 0, {}});
     };
     if (access(program.c_str(), X_OK) != 0) throw notStarted(std::strerror(errno));
-    if (const frontend::TGnuplotSearch search = frontend::FindGnuplot(); search.Found.empty())
+    if (const TGnuplotSearch search = FindGnuplot(); search.Found.empty())
         throw TStartError("Aucun gnuplot trouv\xC3\xA9 (" + search.Looked.front() +
                               ") : installez gnuplot 5 (Debian : apt-get install gnuplot-qt)",
                           {program, 0, {}});

@@ -2,13 +2,13 @@
 // regional settings read again when Qt announces a change of locale.
 #pragma once
 
-#include "platform/posix_host.h"
+#include "platform/systemhost.h"
 
 #include <QObject>
 
 namespace geninst {
 
-class TQtHost : public QObject, public TPosixHost {
+class TQtHost : public QObject, public TSystemHost {
     Q_OBJECT
 
 public:

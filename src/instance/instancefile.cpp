@@ -1,9 +1,9 @@
 #include "instance/instancefile.h"
 
+#include "base/failures.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "textfiles/datetext.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 

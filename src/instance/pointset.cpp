@@ -1,6 +1,6 @@
 #include "instance/pointset.h"
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <array>
 #include <cmath>

@@ -2,8 +2,8 @@
 // the window, the command line and the tests each give their own.
 #pragma once
 
-#include "textfiles/datetext.h"
-#include "textfiles/regional.h"
+#include "base/localdatetime.h"
+#include "base/regionalsettings.h"
 
 #include <cstdint>
 #include <string>

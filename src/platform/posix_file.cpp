@@ -1,6 +1,6 @@
 #include "platform/file.h"
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,6 +11,14 @@
 #include <unistd.h>
 
 namespace geninst {
+
+std::string ExecutableFolder() {
+    std::string path(4096, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0) return "./";
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/') + 1);
+}
 namespace {
 
 constexpr const char* FolderName = "geninst";
@@ -215,15 +223,17 @@ std::string ProgramFolderProblemText(const TProgramFolderChoice& choice) {
     return choice.Problem.empty() ? "" : "cannot use your program folder: " + choice.Problem;
 }
 
-std::string ChooseProgramFolderTelling(const char* program) {
-    const TProgramFolderChoice choice = ChooseProgramFolder();
+std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
+                                       std::ostream& messages) {
+    const TProgramFolderChoice choice = ChooseProgramFolder(installedFolder);
     if (choice.Made)
-        std::fprintf(stderr, "%s: made your program folder %s (%s %s)\n", program,
-                     choice.Folder.c_str(), ExecutableFolder().c_str(),
-                     ProgramFolderBelongsToPackage() ? "belongs to the package"
-                                                     : "is not writable for you");
+        messages << program << ": made your program folder " << choice.Folder << " ("
+                 << installedFolder << " "
+                 << (ProgramFolderBelongsToPackage() ? "belongs to the package"
+                                                     : "is not writable for you")
+                 << ")\n";
     else if (const std::string problem = ProgramFolderProblemText(choice); !problem.empty())
-        std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
+        messages << program << ": " << problem << '\n';
     return choice.Folder;
 }
 

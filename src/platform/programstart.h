@@ -1,9 +1,12 @@
 // Starting a program: detached and not waited for, as the window starts
 // gnuplot's front end, or run to its end, as the command line does so that
-// the pictures are there when it returns. Each platform has its own.
+// the pictures are there when it returns (posix_programstart.cpp,
+// win_programstart.cpp).
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace geninst {
 
@@ -32,7 +35,19 @@ struct TProgramRun {
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
                        const std::string& workingFolder);
 
-#ifndef _WIN32
+#ifdef _WIN32
+// StartDetached with `parentWindow` (a HWND) as the window that the start
+// belongs to; the shell shows no message of its own when it fails.
+bool StartDetachedFrom(void* parentWindow, const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder, std::string* failure);
+#else
+// Runs `program` with `arguments` in the working folder, `input` on its
+// standard input and its standard error into the open file `errors`, and
+// waits for it. SIGPIPE is the default in the program even where the caller
+// ignores it. A program ended by a signal has the exit status 128 + signal.
+TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
+                       std::string_view input, int errors);
+
 // The program `name` as the shell would find it on PATH; empty when it is
 // not there.
 std::string FindProgramOnPath(const std::string& name);

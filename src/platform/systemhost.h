@@ -1,19 +1,14 @@
 // The host of a real process: program folder from the executable, the local
-// clock, regional settings from the user's locale. Each system has its own
-// implementation (posix_host.cpp, win_host.cpp).
+// clock, regional settings from the user's locale, programs started
+// detached. It makes no system call of its own: each comes from the header
+// of its interface.
 #pragma once
 
 #include "platform/host.h"
-#include "platform/programstart.h"
+#include "platform/programfolder.h"
+#include "platform/regional.h"
 
 namespace geninst {
-
-// The folder of the running executable, ending in PathSeparator.
-std::string ExecutableFolder();
-
-// The user's decimal separator, date separator and short date pattern; what
-// the system does not give keeps its fallback value.
-TRegionalSettings ReadRegionalSettings();
 
 class TSystemHost : public THost {
 public:

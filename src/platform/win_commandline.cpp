@@ -1,6 +1,6 @@
 #include "platform/commandline.h"
 
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <cstdio>
 #include <cstdlib>

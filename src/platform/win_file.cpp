@@ -1,7 +1,7 @@
 #include "platform/file.h"
 
-#include "platform/win_text.h"
-#include "textfiles/failures.h"
+#include "base/failures.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

@@ -1,6 +1,6 @@
 #include "platform/filelock.h"
 
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

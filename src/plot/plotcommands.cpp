@@ -1,9 +1,9 @@
 #include "plot/plotcommands.h"
 
+#include "base/failures.h"
 #include "instance/pointset.h"
 #include "platform/file.h"
 #include "plot/plotscript.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 

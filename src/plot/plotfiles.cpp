@@ -1,7 +1,7 @@
 #include "plot/plotfiles.h"
 
+#include "base/failures.h"
 #include "platform/host.h"
-#include "textfiles/failures.h"
 #include "textfiles/partfile.h"
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "textfiles/numbertext.h"
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <algorithm>
 #include <array>

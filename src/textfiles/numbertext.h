@@ -2,7 +2,7 @@
 // number tokens. Nothing here depends on the C library's locale.
 #pragma once
 
-#include "textfiles/regional.h"
+#include "base/regionalsettings.h"
 
 #include <cstdint>
 #include <string>

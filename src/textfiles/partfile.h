@@ -2,8 +2,8 @@
 // place once complete, so that a failure leaves the target as it was.
 #pragma once
 
+#include "base/failures.h"
 #include "platform/file.h"
-#include "textfiles/failures.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "textfiles/textfile.h"
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 #include "textfiles/numbertext.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // One text file in use: opened, read or written front to back, closed.
 #pragma once
 
+#include "base/failures.h"
 #include "platform/file.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The checker's findings for a person (a table) and for scripts (JSON).
 #pragma once
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 #include "vrplib/checker.h"
 
 #include <string>

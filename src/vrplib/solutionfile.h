@@ -10,9 +10,9 @@
 // TSPLIB tour layout (LKH-3), told by its TOUR_SECTION: see tourfile.h.
 #pragma once
 
+#include "base/failures.h"
 #include "instance/pointset.h"
 #include "platform/host.h"
-#include "textfiles/failures.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "vrplib/solverlines.h"
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 #include "vrplib/vrpfile.h"
 
+#include "base/failures.h"
 #include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "textfiles/datetext.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 #include "vrplib/vrpnumbers.h"

@@ -2,7 +2,7 @@
 
 #include "form/form1layout.h"
 #include "form/form1text.h"
-#include "platform/win_text.h"
+#include "platform/text.h"
 #include "win32/controls.h"
 #include "win32/resources.h"
 

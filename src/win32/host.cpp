@@ -1,10 +1,10 @@
 #include "win32/host.h"
 
+#include "base/failures.h"
 #include "form/form1text.h"
 #include "platform/file.h"
-#include "platform/win_host.h"
-#include "platform/win_text.h"
-#include "textfiles/failures.h"
+#include "platform/programstart.h"
+#include "platform/text.h"
 
 #include <algorithm>
 

@@ -1,4 +1,5 @@
 // geninst-cli as scripts use it: arguments, exit status, the two outputs.
+#include "support/cli_run.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -20,12 +21,11 @@ namespace {
 
 using Result = geninst::testing::TProgramResult;
 
-// Runs geninst-cli with `arguments` in `workingFolder`.
+// Runs geninst-cli's commands with `arguments` in `workingFolder`, in this
+// process.
 Result RunCli(const std::vector<std::string>& arguments,
               const std::string& workingFolder = geninst::testing::RootFolder) {
-    std::vector<std::string> argv{GENINST_CLI};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return geninst::testing::RunProgram(argv, workingFolder);
+    return geninst::testing::RunCommandLine(arguments, workingFolder);
 }
 
 const std::string WorkedExample =

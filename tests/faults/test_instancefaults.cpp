@@ -3,8 +3,8 @@
 // and a write that fails part way. Each shows the failure text, what is on
 // disk afterwards, that no file stays open, and that the next command
 // succeeds once the cause is gone.
+#include "base/failures.h"
 #include "instance/instancefile.h"
-#include "textfiles/failures.h"
 
 #include "support/child_process.h"
 #include "support/test_host.h"

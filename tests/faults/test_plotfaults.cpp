@@ -4,8 +4,8 @@
 // "Data.dat" and "genere.plt" hold afterwards, that gnuplot was not started,
 // that no file stays open, and that the next command succeeds once the cause
 // is gone.
+#include "base/failures.h"
 #include "plot/plotcommands.h"
-#include "textfiles/failures.h"
 
 #include "support/child_process.h"
 #include "support/test_host.h"

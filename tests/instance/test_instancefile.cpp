@@ -1,5 +1,5 @@
+#include "base/failures.h"
 #include "instance/instancefile.h"
-#include "textfiles/failures.h"
 
 #include "support/test_host.h"
 

@@ -1,6 +1,6 @@
+#include "base/failures.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
-#include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
 #include "support/test_host.h"

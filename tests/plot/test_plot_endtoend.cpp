@@ -229,7 +229,7 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
         TProgramFolder folder(c.WithFrontEnd);
         std::vector<std::string> environment;
         if (!c.Path.empty()) environment.push_back(c.Path);
-        const TProgramResult result = folder.Cli(c.Arguments, environment);
+        const TProgramResult result = folder.CliProcess(c.Arguments, environment);
         std::string expected = c.LastLine;
         expected.replace(expected.find("%s"), 2, folder.PathOf("gnuplot/bin/wgnuplot"));
         if (const std::size_t tmp = expected.find("%t"); tmp != std::string::npos)
@@ -244,7 +244,7 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
     }
     // gnuplot's own messages come before the command's line.
     TProgramFolder folder;
-    const TProgramResult result = folder.Cli({"instance", "H1"}, {failing.PathVariable()});
+    const TProgramResult result = folder.CliProcess({"instance", "H1"}, {failing.PathVariable()});
     EXPECT_TRUE(result.Err.starts_with("gnuplot: something broke\n")) << result.Err;
 }
 
@@ -313,7 +313,7 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
 
 TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirLine) {
     TProgramFolder folder;
-    const TProgramResult verbose = folder.Cli({"instance", "H1", "--verbose"});
+    const TProgramResult verbose = folder.CliProcess({"instance", "H1", "--verbose"});
     EXPECT_EQ(verbose.Exit, 0);
     EXPECT_NE(verbose.Err.find("title is \"Une instance avec A=20 B=10\""), std::string::npos)
         << verbose.Err;
@@ -324,7 +324,7 @@ TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirL
     std::string expected;
     for (const char* line : {"19", "22", "28"})
         expected += std::string(warning).replace(warning.find('%'), 1, line) + "\n";
-    const TProgramResult quiet = folder.Cli({"solution", "H1"});
+    const TProgramResult quiet = folder.CliProcess({"solution", "H1"});
     EXPECT_EQ(quiet.Exit, 0);
     EXPECT_EQ(quiet.Err, expected);
 }
@@ -332,7 +332,7 @@ TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirL
 TEST(PlotEndToEnd, ADisplayWithoutServerIsSaidAndThePicturesAreWritten) {
     // ctest's timeout bounds the test: before, gnuplot waited for the display.
     TProgramFolder folder;
-    const TProgramResult result = folder.Cli({"instance", "H2"}, {"DISPLAY=:7171"});
+    const TProgramResult result = folder.CliProcess({"instance", "H2"}, {"DISPLAY=:7171"});
     EXPECT_EQ(result.Exit, 0);
     EXPECT_EQ(result.Err, "wgnuplot: the screen named by DISPLAY (':7171') cannot be reached; the "
                           "pictures are written without the screen plot\n");
@@ -655,8 +655,8 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
             arguments.insert(arguments.end(), {"--sol", folder.PathOf("h1.sol")});
         }
         const TProgramResult result =
-            folder.Cli(arguments, c.Path.empty() ? std::vector<std::string>{}
-                                                 : std::vector<std::string>{c.Path});
+            folder.CliProcess(arguments, c.Path.empty() ? std::vector<std::string>{}
+                                                        : std::vector<std::string>{c.Path});
         std::string expected = c.LastLine;
         if (const std::size_t at = expected.find("%s"); at != std::string::npos)
             expected.replace(at, 2, folder.PathOf("tmp/"));

@@ -1,10 +1,10 @@
 // ShowInstance and ShowSolution: "Data.dat", the script, the start of
 // gnuplot's front end, and what each failure leaves behind.
+#include "base/failures.h"
 #include "instance/presets.h"
 #include "plot/plotcommands.h"
 #include "support/programs.h"
 #include "support/test_host.h"
-#include "textfiles/failures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // "genere.plt", byte for byte, and its failures.
+#include "base/failures.h"
 #include "plot/plotscript.h"
 #include "support/programs.h"
 #include "support/test_host.h"
-#include "textfiles/failures.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // write to it, else a per-user folder laid out once and then taken as found.
 // Each case runs as an unprivileged user in a child process, with its own
 // HOME and XDG_DATA_HOME.
-#include "platform/posix_programfolder.h"
+#include "platform/programfolder.h"
 #include "support/child_process.h"
 #include "support/test_host.h"
 

@@ -1,4 +1,4 @@
-#include "platform/posix_host.h"
+#include "platform/regional.h"
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 

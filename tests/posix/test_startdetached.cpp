@@ -1,6 +1,6 @@
 // StartDetached, which starts gnuplot's front end in place of the shell as
 // the window does, and RunAndWait, which the command line runs it with.
-#include "platform/posix_host.h"
+#include "platform/programstart.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 

@@ -44,8 +44,8 @@ void TProgramFolder::RemoveFrontEnd() const {
     });
 }
 
-TProgramResult TProgramFolder::Cli(const std::vector<std::string>& arguments,
-                                   const std::vector<std::string>& setEnvironment) const {
+TProgramResult TProgramFolder::CliProcess(const std::vector<std::string>& arguments,
+                                          const std::vector<std::string>& setEnvironment) const {
     std::vector<std::string> argv{GENINST_CLI, "--folder", ProgramFolder()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     std::vector<std::string> environment{"DISPLAY"};

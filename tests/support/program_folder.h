@@ -27,10 +27,15 @@ public:
     // Removes the front end, once no run of it holds it any more.
     void RemoveFrontEnd() const;
 
-    // geninst-cli --folder <this folder> `arguments`, run in the root folder
-    // without a display, as in CI; `setEnvironment` as for RunProgram.
+    // geninst-cli --folder <this folder> `arguments`, run in this process
+    // (support/cli_run.h) in the root folder without a display, as in CI;
+    // `setEnvironment` as for RunProgram.
     TProgramResult Cli(const std::vector<std::string>& arguments,
                        const std::vector<std::string>& setEnvironment = {}) const;
+    // The same, by the real geninst-cli in a process of its own: where the
+    // programs it starts write to its standard error too.
+    TProgramResult CliProcess(const std::vector<std::string>& arguments,
+                              const std::vector<std::string>& setEnvironment = {}) const;
 };
 
 } // namespace geninst::testing

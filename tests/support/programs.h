@@ -1,7 +1,7 @@
 // Running programs and waiting in tests; the failure an action raises.
 #pragma once
 
-#include "textfiles/failures.h"
+#include "base/failures.h"
 
 #include <chrono>
 #include <functional>

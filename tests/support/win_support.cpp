@@ -2,7 +2,7 @@
 #include "support/programs.h"
 #include "support/test_host.h"
 
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "textfiles/failures.h"
+#include "base/failures.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 

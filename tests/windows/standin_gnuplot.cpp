@@ -3,7 +3,7 @@
 // folder and writes "gnuplot.txt" there: its own path, its command line and
 // its working folder, one a line in UTF-8. Ends with the exit status 7, which
 // the front end passes on.
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

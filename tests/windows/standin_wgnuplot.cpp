@@ -2,7 +2,7 @@
 // its working folder, one a line in UTF-8, into "started.txt" in the
 // working folder, then ends. With a file "slow" beside it, it then takes a
 // second more and writes "ended" in the working folder last.
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 

@@ -2,11 +2,11 @@
 // reads file names in: an accented folder as its code page bytes, a folder
 // the code page lacks a character of by its short name. The tests run under
 // the code page 1252 (wine under LANG=C.UTF-8).
+#include "base/failures.h"
 #include "platform/file.h"
 #include "platform/systemhost.h"
-#include "platform/win_text.h"
+#include "platform/text.h"
 #include "plot/plotcommands.h"
-#include "textfiles/failures.h"
 
 #include "support/programs.h"
 #include "support/test_host.h"

@@ -1,7 +1,7 @@
 // The Windows file layer: the system's own error numbers, its share modes,
 // its path limit, and UTF-8 paths reaching it as UTF-16.
-#include "platform/win_text.h"
-#include "textfiles/failures.h"
+#include "base/failures.h"
+#include "platform/text.h"
 #include "textfiles/textfile.h"
 
 #include "support/programs.h"

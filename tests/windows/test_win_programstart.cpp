@@ -1,9 +1,9 @@
 // Starting gnuplot's front end through the shell, and running a program to
 // its end, with a stand-in that writes down how it was started.
-#include "platform/win_host.h"
-#include "platform/win_text.h"
+#include "base/failures.h"
+#include "platform/programstart.h"
+#include "platform/text.h"
 #include "plot/plotcommands.h"
-#include "textfiles/failures.h"
 #include "win32/host.h"
 
 #include "support/programs.h"

@@ -1,6 +1,6 @@
 // The user's regional settings as the system gives them: run once for each
 // locale in LANG, from which wine takes the user's locale.
-#include "platform/win_host.h"
+#include "platform/regional.h"
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 

@@ -1,5 +1,5 @@
 // The system's short date pictures in the pattern language of the date text.
-#include "platform/win_host.h"
+#include "platform/regional.h"
 #include "textfiles/datetext.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The version resources of the programs of the zip, read back as Explorer
 // reads them for the Details tab.
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 // their size, which is their text's).
 //   window_probe window|controls|state|box|layout
 #include "form/form1layout.h"
-#include "platform/win_text.h"
+#include "platform/text.h"
 #include "win32/controls.h"
 
 #include <windows.h>

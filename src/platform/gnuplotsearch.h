@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace geninst::frontend {
+namespace geninst {
 
 struct TGnuplotSearch {
     std::string Found;               // the program; empty when none was found
@@ -18,4 +18,4 @@ struct TGnuplotSearch {
 // %LOCALAPPDATA%\Programs), else wgnuplot.exe or gnuplot.exe on PATH.
 TGnuplotSearch FindGnuplot();
 
-} // namespace geninst::frontend
+} // namespace geninst

@@ -1,16 +1,20 @@
-// Which program folder a user works in. A program folder the user may write
-// to (a build tree, an install under the user's home) is used as it is. An
-// installed one that the user cannot write to (a system-wide install), or
-// one that belongs to a package (never written, not even by root), stands
-// for a per-user program folder, $XDG_DATA_HOME/geninst/ (by default
+// The running program's folder, and which program folder a user works in. A program folder the user
+// may write to (a build tree, an install under the user's home) is used as it is. An installed one
+// that the user cannot write to (a system-wide install), or one that belongs to a package (never
+// written, not even by root), stands for a per-user program folder, $XDG_DATA_HOME/geninst/ (by
+// default
 // ~/.local/share/geninst/), laid out on first use from the installed one.
 #pragma once
 
-#include "platform/posix_host.h"
+#include "platform/host.h"
 
+#include <ostream>
 #include <string>
 
 namespace geninst {
+
+// The folder of the running executable, ending in PathSeparator.
+std::string ExecutableFolder();
 
 struct TProgramFolderChoice {
     std::string Folder;  // ending in PathSeparator
@@ -50,9 +54,10 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = Ex
 // (after "<program>: " on a command line); empty when it can.
 std::string ProgramFolderProblemText(const TProgramFolderChoice& choice);
 
-// ChooseProgramFolder for a command line: says on standard error, as
-// "<program>: ...", that the per-user folder was made and where, or why it
-// could not be.
-std::string ChooseProgramFolderTelling(const char* program);
+// ChooseProgramFolder for a command line, from `installedFolder`: says on
+// `messages`, as "<program>: ...", that the per-user folder was made and
+// where, or why it could not be.
+std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
+                                       std::ostream& messages);
 
 } // namespace geninst

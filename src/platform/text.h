@@ -1,5 +1,6 @@
 // Texts at the Windows boundary: UTF-8 inside the program, UTF-16 at the
-// system.
+// system (win_text.cpp). A POSIX system takes the program's UTF-8 as it is,
+// so there is no posix_text.cpp.
 #pragma once
 
 #include <optional>

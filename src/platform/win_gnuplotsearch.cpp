@@ -1,10 +1,10 @@
-#include "frontend/gnuplotsearch.h"
+#include "platform/gnuplotsearch.h"
 
-#include "platform/win_text.h"
+#include "platform/text.h"
 
 #include <windows.h>
 
-namespace geninst::frontend {
+namespace geninst {
 
 using platform::Utf8Text;
 
@@ -73,4 +73,4 @@ TGnuplotSearch FindGnuplot() {
     return search;
 }
 
-} // namespace geninst::frontend
+} // namespace geninst

@@ -1,0 +1,177 @@
+#include "platform/programstart.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace geninst {
+
+namespace {
+
+// In a child that could not start the program: sends errno to the parent
+// through the report pipe and ends. Only async-signal-safe calls.
+[[noreturn]] void ReportStartFailure(int report) {
+    const int error = errno;
+    ssize_t ignored = write(report, &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+}
+
+// The errno that the child sent, or 0 when the pipe closed on a successful
+// exec. Closes the pipe.
+int StartFailure(int report) {
+    int error = 0;
+    ssize_t got;
+    do
+        got = read(report, &error, sizeof error);
+    while (got < 0 && errno == EINTR);
+    if (got < 0) error = errno;
+    close(report);
+    return got == 0 ? 0 : error;
+}
+
+int Reap(pid_t child) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+} // namespace
+
+bool StartDetached(const std::string& program, const std::string& parameter,
+                   const std::string& workingFolder, std::string* failure) {
+    // Everything the children need is ready before fork: between fork and
+    // exec only async-signal-safe calls are allowed.
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    const auto failed = [failure](int error) {
+        if (failure) *failure = std::strerror(error);
+        return false;
+    };
+    int report[2];
+    if (pipe2(report, O_CLOEXEC) != 0) return failed(errno);
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(report[0]);
+        close(report[1]);
+        return failed(error);
+    }
+    if (child == 0) {
+        // The grandchild is adopted by init once the child exits: no zombie.
+        setsid();
+        const pid_t grandchild = fork();
+        if (grandchild > 0) _exit(0);
+        if (grandchild == 0 && chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
+        ReportStartFailure(report[1]);
+    }
+    close(report[1]);
+    Reap(child);
+    const int error = StartFailure(report[0]);
+    return error == 0 || failed(error);
+}
+
+namespace {
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return; // the program went away; its status tells why
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Runs `program` with `arguments` (ending in nullptr) to its end. In the
+// child, `prepare` readies the start (async-signal-safe calls only; false
+// when it failed, errno set); in the parent, `started` is told once whether
+// the exec went well, before the wait.
+template <class TPrepare, class TStarted>
+TProgramRun RunToEnd(const std::string& program, char* const* arguments, TPrepare prepare,
+                     TStarted started) {
+    TProgramRun run;
+    int report[2] = {-1, -1};
+    const pid_t child = pipe2(report, O_CLOEXEC) != 0 ? -1 : fork();
+    if (child < 0) {
+        run.Failure = std::strerror(errno);
+        for (int fd : report)
+            if (fd >= 0) close(fd);
+        started(false);
+        return run;
+    }
+    if (child == 0) {
+        if (prepare()) execv(program.c_str(), arguments);
+        ReportStartFailure(report[1]);
+    }
+    close(report[1]);
+    // The pipe closes at the exec, long before the program ends.
+    const int failure = StartFailure(report[0]);
+    started(failure == 0);
+    const int status = Reap(child);
+    if (failure != 0) {
+        run.Failure = std::strerror(failure);
+        return run;
+    }
+    run.Started = true;
+    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+} // namespace
+
+TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
+                       const std::string& workingFolder) {
+    char* const arguments[] = {const_cast<char*>(program.c_str()),
+                               const_cast<char*>(parameter.c_str()), nullptr};
+    return RunToEnd(
+        program, arguments, [&] { return chdir(workingFolder.c_str()) == 0; }, [](bool) {});
+}
+
+TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
+                       std::string_view input, int errors) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    int in[2];
+    if (pipe(in) != 0) return {false, 0, std::strerror(errno)};
+    const auto prepare = [&] {
+        std::signal(SIGPIPE, SIG_DFL); // exec keeps an ignored signal ignored
+        dup2(in[0], STDIN_FILENO);
+        dup2(errors, STDERR_FILENO);
+        for (int fd : {in[0], in[1], errors})
+            if (fd > STDERR_FILENO) close(fd);
+        return true;
+    };
+    return RunToEnd(program, argv.data(), prepare, [&](bool started) {
+        close(in[0]);
+        if (started) WriteAll(in[1], input);
+        close(in[1]);
+    });
+}
+
+std::string FindProgramOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    const std::string folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    for (std::size_t begin = 0; begin <= folders.size();) {
+        std::size_t end = folders.find(':', begin);
+        if (end == std::string::npos) end = folders.size();
+        const std::string folder = folders.substr(begin, end - begin);
+        const std::string candidate =
+            folder.empty() ? "./" + name : folder + (folder.ends_with('/') ? "" : "/") + name;
+        struct stat info {};
+        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        begin = end + 1;
+    }
+    return {};
+}
+
+} // namespace geninst
