@@ -48,6 +48,11 @@ std::string ProgramFolderFrom(std::string folder) {
     if (folder.empty()) throw TUsageError{"--folder needs a folder"};
     folder = AbsolutePath(folder);
     if (folder.back() != PathSeparator) folder += PathSeparator;
+    // "./" says nothing where the folder is absolute; ".." stays, since a
+    // link before it decides where it leads.
+    const std::string here = std::string(1, PathSeparator) + "." + PathSeparator;
+    for (std::size_t at; (at = folder.find(here)) != std::string::npos;)
+        folder.erase(at, 2);
     return folder;
 }
 

@@ -122,7 +122,8 @@ public:
         Instance_.Define(command, false);
         Sol_ = command
                    .add_option("--sol", SolPath_,
-                               "draw the routes of this CVRPLIB solution, each in a colour "
+                               "draw the routes of this solution (CVRPLIB routes or a TSPLIB "
+                               "tour), each in a colour "
                                "of its own, with their number and total cost (nint)")
                    ->type_name("FILE")
                    ->multi_option_policy(CLI::MultiOptionPolicy::Throw);

@@ -60,18 +60,17 @@ void LayDown(std::ostream& err, const fs::path& from, const fs::path& to, bool l
 }
 
 #ifdef _WIN32
-// The Windows gnuplot is a folder of its own: wgnuplot.exe needs the DLLs
-// beside it and the folders beside bin\, so the whole folder is copied
-// (links need rights that Windows users seldom have).
+// The front end's folder, gnuplot\, is copied whole with what stands beside
+// it (links need rights that Windows users seldom have).
 void CopyGnuplot(std::ostream& err, const fs::path& from, const fs::path& to) {
     const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
     if (IsThere(frontEnd)) return SayKept(err, frontEnd);
     std::error_code error;
     if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
-        return SayProblem(err,
-                          "no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
-                              TextOf(frontEnd) +
-                              " is missing: unpack the Windows gnuplot there (see the README)");
+        return SayProblem(
+            err, "no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
+                     TextOf(frontEnd) +
+                     " is missing: unpack the Geninst zip again, whose gnuplot\\bin\\ has it");
     fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
     if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
 }

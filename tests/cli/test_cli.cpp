@@ -65,6 +65,13 @@ TEST(CommandLine, GeneratesAnyInstanceWithARelativeFolder) {
                       parent);
     EXPECT_EQ(r.Exit, 0) << r.Err;
     EXPECT_EQ(r.Out, host.PathOf("Data/Fendru_H_7_Instance_20_11.txt") + "\n");
+    // "." in the folder's path is not printed.
+    const std::string dot = std::string(".") + geninst::PathSeparator;
+    EXPECT_EQ(RunCli({"--folder", dot + relative + geninst::PathSeparator + ".", "generate", "--a",
+                      "20", "--b", "11", "--preset", "7"},
+                     parent)
+                  .Out,
+              r.Out);
     // Circle 11 (radius 330) leaves -300..300 at twelve points: each message
     // "error" as the window shows it, after a line that says which point.
     const struct {
