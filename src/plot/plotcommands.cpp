@@ -54,6 +54,19 @@ void StartGnuplot(THost& host, const TPlotPaths& paths) {
                       paths.TmpFolder);
 }
 
+// A line of the solution's points, X and Y, as the line of Data.dat that
+// gives them, written token by token.
+void ConvertLine(TTextFile& solution, TTextFile& data, const TRegionalSettings& settings) {
+    // Put together in place: strings would cost allocations per point. A
+    // plain decimal is written from its own digits, as RealText would.
+    char line[MaxRealTextLength + 1 + PlainRealTextRoom];
+    char* end = solution.ReadRealText(line, settings);
+    *end++ = ' ';
+    end = solution.ReadRealText(end, settings);
+    solution.SkipLine(); // anything after the second number is ignored
+    data.WriteLine({line, static_cast<std::size_t>(end - line)});
+}
+
 } // namespace
 
 void ShowInstance(THost& host, int32_t A, int32_t B) {
@@ -91,14 +104,14 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
     TTextFile solution;
     solution.OpenForReading(solutionFolder + "Solution.txt");
     while (!solution.AtEndOfFile()) {
-        // Put together in place: strings would cost allocations per point. A
-        // plain decimal is written from its own digits, as RealText would.
-        char line[MaxRealTextLength + 1 + PlainRealTextRoom];
-        char* end = solution.ReadRealText(line, settings);
-        *end++ = ' ';
-        end = solution.ReadRealText(end, settings);
-        solution.SkipLine(); // anything after the second number is ignored
-        data.WriteLine({line, static_cast<std::size_t>(end - line)});
+        // The usual lines go from one buffer to the other, many at a time.
+        const std::span<char> room = data.WriteRoom(PlainPointLineRoom);
+        char* end = room.data();
+        const std::size_t taken = PlainPointLines(solution.BytesAhead(), settings.DecimalSeparator,
+                                                  end, room.data() + room.size());
+        solution.SkipBytes(taken);
+        data.WroteInRoom(static_cast<std::size_t>(end - room.data()));
+        if (taken == 0) ConvertLine(solution, data, settings);
     }
     data.Close();
     solution.Close();

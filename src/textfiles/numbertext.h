@@ -65,4 +65,19 @@ std::size_t PlainRealText(std::string_view text, char separator, char*& out);
 constexpr std::size_t PlainRealTextRoom = MaxRealTokenLength + 8;
 static_assert(PlainRealTextRoom >= MaxRealTextLength);
 
+// The usual lines of a list of points, converted from the start of `text`
+// as long as they are so: "X Y", each a decimal that PlainRealText writes
+// from its own digits, here an optional "-", digits from a nonzero one, a
+// point and digits; one blank between them, CR LF or LF after them, the
+// line within 32 bytes. Writes at `out`, line after line, the two texts with
+// one blank between them and CR LF after, as reading and writing the line
+// token by token would, and moves `out` past them. A line is taken only
+// while `text` holds PlainPointLineWindow bytes from its start on and
+// `outEnd` leaves PlainPointLineRoom bytes at `out`. Returns how many bytes
+// of `text` it took: whole lines.
+std::size_t PlainPointLines(std::string_view text, char separator, char*& out, const char* outEnd);
+
+constexpr std::size_t PlainPointLineWindow = 64;
+constexpr std::size_t PlainPointLineRoom = 72;
+
 } // namespace geninst

@@ -286,6 +286,12 @@ void TTextFile::WriteText(std::string_view text) {
     End_ += text.size();
 }
 
+std::span<char> TTextFile::WriteRoom(std::size_t least) {
+    RequireState(TState::Writing);
+    if (BufferSize - End_ < least) Flush();
+    return {Buffer_.get() + End_, BufferSize - End_};
+}
+
 void TTextFile::WriteLine(std::string_view text) {
     RequireState(TState::Writing);
     if (text.size() + 2 <= BufferSize - End_) { // the usual line: one copy

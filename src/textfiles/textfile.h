@@ -5,8 +5,10 @@
 #include "textfiles/failures.h"
 #include "textfiles/numbertext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -39,6 +41,14 @@ public:
     // RealText at `out`, which has room for PlainRealTextRoom bytes; returns
     // the text's end. A plain decimal is written from its own digits.
     char* ReadRealText(char* out, const TRegionalSettings& settings);
+    // While reading: the bytes read from the file and not taken yet, as they
+    // lie in the buffer (a Ctrl-Z among them included); valid until the next
+    // read. SkipBytes takes the first `count` of them.
+    std::string_view BytesAhead() const {
+        return State_ == TState::Reading ? std::string_view(Buffer_.get() + Begin_, End_ - Begin_)
+                                         : std::string_view();
+    }
+    void SkipBytes(std::size_t count) { Begin_ += std::min(count, End_ - Begin_); }
     std::string ReadLine();
     void SkipLine();
     bool AtEndOfLine();
@@ -50,6 +60,12 @@ public:
     }
 
     void WriteText(std::string_view text);
+    // While writing: the free bytes of the buffer after the pending ones, at
+    // least `least` of them (the pending ones written out first when fewer
+    // are left) unless the buffer is smaller. WroteInRoom makes the first
+    // `count` of them pending.
+    std::span<char> WriteRoom(std::size_t least);
+    void WroteInRoom(std::size_t count) { End_ += std::min(count, BufferSize - End_); }
     void WriteLine(std::string_view text);
     // What was written so far, through to the disk.
     void FlushToDisk();
