@@ -34,9 +34,12 @@ int HexDigitValue(char c) {
 } // namespace
 
 std::string IntegerText(int32_t value) {
-    char buffer[16];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, end};
+    char buffer[IntegerTextLength];
+    return {buffer, WriteIntegerText(buffer, value)};
+}
+
+char* WriteIntegerText(char* out, int32_t value) {
+    return std::to_chars(out, out + IntegerTextLength, value).ptr;
 }
 
 TTokenResult ParseIntegerToken(std::string_view token, int32_t& value) {

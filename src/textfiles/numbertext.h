@@ -16,6 +16,11 @@ constexpr std::size_t MaxRealTokenLength = 64;
 
 std::string IntegerText(int32_t value);
 
+// The same text written at `out`, which has room for IntegerTextLength
+// bytes; returns its end.
+constexpr std::size_t IntegerTextLength = 11; // "-2147483648"
+char* WriteIntegerText(char* out, int32_t value);
+
 // General form, 15 significant digits, with the regional decimal separator.
 std::string RealText(double value, const TRegionalSettings& settings);
 
