@@ -79,10 +79,18 @@ void ShowInstance(THost& host, int32_t A, int32_t B) {
     TTextFile data;
     data.OpenForWriting(paths.TmpFolder + "Data.dat");
     for (int32_t k = 0; k <= table.Count; ++k) {
+        // Put together in place: strings would cost allocations per point.
         const TInstancePoint& point = table.Points[k];
-        data.WriteText(RealText(TruncateTo4Decimals(point.X), settings) + " " +
-                       RealText(TruncateTo4Decimals(point.Y), settings) + " ");
-        if (k < table.Count) data.WriteLine("");
+        char line[2 * (MaxRealTextLength + 1) + 2];
+        char* end = WriteRealText(line, TruncateTo4Decimals(point.X), settings);
+        *end++ = ' ';
+        end = WriteRealText(end, TruncateTo4Decimals(point.Y), settings);
+        *end++ = ' ';
+        if (k < table.Count) {
+            *end++ = '\r';
+            *end++ = '\n';
+        }
+        data.WriteText({line, static_cast<std::size_t>(end - line)});
     }
     data.Close();
 
