@@ -107,9 +107,9 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
 
     // Created before the solution is opened: an older "Data.dat" is gone
     // whatever follows.
-    TTextFile data;
+    TTextFile data(TTextFile::LargeBufferSize);
     data.OpenForWriting(paths.TmpFolder + "Data.dat");
-    TTextFile solution;
+    TTextFile solution(TTextFile::LargeBufferSize);
     solution.OpenForReading(solutionFolder + "Solution.txt");
     while (!solution.AtEndOfFile()) {
         // The usual lines go from one buffer to the other, many at a time.

@@ -23,7 +23,14 @@ public:
     enum class TState { Closed, Reading, Writing };
     static constexpr char EndOfDataMark = 26; // Ctrl-Z: the data end at the first one
 
-    TTextFile();
+    // The buffer's size: the fuzz build makes it small, so that short inputs
+    // cross many fills. A long file read or written in one go takes the
+    // large one: fewer, larger reads and writes.
+    static constexpr std::size_t DefaultBufferSize = GENINST_TEXT_BUFFER_SIZE;
+    static constexpr std::size_t LargeBufferSize = 16 * DefaultBufferSize;
+    static_assert(DefaultBufferSize >= 2, "a CR and the LF after it must fit the buffer together");
+
+    explicit TTextFile(std::size_t bufferSize = DefaultBufferSize);
     ~TTextFile(); // closes without raising
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
@@ -65,7 +72,7 @@ public:
     // are left) unless the buffer is smaller. WroteInRoom makes the first
     // `count` of them pending.
     std::span<char> WriteRoom(std::size_t least);
-    void WroteInRoom(std::size_t count) { End_ += std::min(count, BufferSize - End_); }
+    void WroteInRoom(std::size_t count) { End_ += std::min(count, BufferSize_ - End_); }
     void WriteLine(std::string_view text);
     // What was written so far, through to the disk.
     void FlushToDisk();
@@ -81,10 +88,6 @@ public:
     TFailurePlace Place() const;
 
 private:
-    // The fuzz build makes it small, so that short inputs cross many fills.
-    static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
-    static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
-
     bool AtEndOfFileSlowly();
     // Opens `path` with `open`, CreateFileForWriting's or another's, and
     // gives its code.
@@ -125,6 +128,7 @@ private:
     std::string Path_;
     TState State_ = TState::Closed;
     platform::TFileHandle File_ = platform::NoFile;
+    std::size_t BufferSize_;
     std::unique_ptr<char[]> Buffer_;
     std::size_t Begin_ = 0;    // reading: next byte; writing: unused
     std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes
