@@ -3,12 +3,18 @@
 // the real syntax gives, with either separator; a token taken in part is
 // taken the same way alone. As a file: ReadRealText gives, number after
 // number, the text of ReadReal, the same read position and the same failure.
+// As lines: what PlainPointLines takes, whole lines, it writes as reading
+// each line token by token and writing it would.
 #include "fuzz_support.h"
 
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 
 #include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 using namespace geninst;
 using namespace geninst::fuzz;
@@ -69,11 +75,46 @@ void CheckFile(std::string_view bytes) {
     Require(fast.AtEndOfFile() == reference.AtEndOfFile(), "the ends of the data differ");
 }
 
+// The input, with bytes of its own after it for the window, as lines.
+void CheckLines(std::string_view bytes) {
+    static TFuzzHost host;
+    std::string text(bytes);
+    text += bytes.substr(0, std::min(bytes.size(), PlainPointLineWindow));
+    text.resize(std::max(text.size(), bytes.size() + PlainPointLineWindow), '\n');
+    // Both in blocks of their exact size, so that the sanitizer sees any
+    // byte used beyond them.
+    const std::unique_ptr<char[]> exact(new char[text.size()]);
+    std::memcpy(exact.get(), text.data(), text.size());
+    std::vector<char> written(text.size() * 2 + PlainPointLineRoom);
+    char* end = written.data();
+    const std::size_t taken =
+        PlainPointLines({exact.get(), text.size()}, ',', end, written.data() + written.size());
+    if (taken == 0) return;
+    host.WriteFile("tmp/lines.txt", text);
+    TTextFile reference;
+    reference.OpenForReading(host.PathOf("tmp/lines.txt"));
+    std::string want;
+    while (reference.ReadPosition() < taken) {
+        Require(reference.ReadPosition() + PlainPointLineWindow <= text.size(),
+                "PlainPointLines took a line without its window");
+        const TOutcome outcome = OutcomeOf([&] {
+            want += RealText(reference.ReadReal(), Comma) + " ";
+            want += RealText(reference.ReadReal(), Comma) + "\r\n";
+            reference.SkipLine();
+        });
+        Require(outcome == TOutcome{}, "PlainPointLines took a line that fails: " + outcome.Text());
+    }
+    Require(reference.ReadPosition() == taken, "PlainPointLines took part of a line");
+    Require(std::string(written.data(), end) == want,
+            "PlainPointLines wrote " + std::string(written.data(), end) + ", not " + want);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     CheckToken(bytes.substr(0, std::min(bytes.size(), MaxRealTokenLength)));
     CheckFile(bytes);
+    CheckLines(bytes);
     return 0;
 }

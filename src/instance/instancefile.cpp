@@ -103,10 +103,15 @@ void GenerateInstanceFile(THost& host, int32_t A, int32_t B, uint8_t Preset) {
     }
     instance.WriteLine("0 0 ");
     for (int32_t k = 1; k <= line.PointCount; ++k) {
+        // Put together in place: strings would cost allocations per point.
         const TInstancePoint& point = table.Points[k];
-        instance.WriteLine(RealText(TruncateTo4Decimals(point.X), settings) + " " +
-                           RealText(TruncateTo4Decimals(point.Y), settings) + " " +
-                           RealText(point.Quantity, settings));
+        char text[3 * (MaxRealTextLength + 1)];
+        char* end = WriteRealText(text, TruncateTo4Decimals(point.X), settings);
+        *end++ = ' ';
+        end = WriteRealText(end, TruncateTo4Decimals(point.Y), settings);
+        *end++ = ' ';
+        end = WriteRealText(end, point.Quantity, settings);
+        instance.WriteLine({text, static_cast<std::size_t>(end - text)});
     }
     instance.Close();
 }

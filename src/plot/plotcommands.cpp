@@ -54,6 +54,19 @@ void StartGnuplot(THost& host, const TPlotPaths& paths) {
                       paths.TmpFolder);
 }
 
+// A line of the solution's points, X and Y, as the line of Data.dat that
+// gives them, written token by token.
+void ConvertLine(TTextFile& solution, TTextFile& data, const TRegionalSettings& settings) {
+    // Put together in place: strings would cost allocations per point. A
+    // plain decimal is written from its own digits, as RealText would.
+    char line[MaxRealTextLength + 1 + PlainRealTextRoom];
+    char* end = solution.ReadRealText(line, settings);
+    *end++ = ' ';
+    end = solution.ReadRealText(end, settings);
+    solution.SkipLine(); // anything after the second number is ignored
+    data.WriteLine({line, static_cast<std::size_t>(end - line)});
+}
+
 } // namespace
 
 void ShowInstance(THost& host, int32_t A, int32_t B) {
@@ -66,10 +79,18 @@ void ShowInstance(THost& host, int32_t A, int32_t B) {
     TTextFile data;
     data.OpenForWriting(paths.TmpFolder + "Data.dat");
     for (int32_t k = 0; k <= table.Count; ++k) {
+        // Put together in place: strings would cost allocations per point.
         const TInstancePoint& point = table.Points[k];
-        data.WriteText(RealText(TruncateTo4Decimals(point.X), settings) + " " +
-                       RealText(TruncateTo4Decimals(point.Y), settings) + " ");
-        if (k < table.Count) data.WriteLine("");
+        char line[2 * (MaxRealTextLength + 1) + 2];
+        char* end = WriteRealText(line, TruncateTo4Decimals(point.X), settings);
+        *end++ = ' ';
+        end = WriteRealText(end, TruncateTo4Decimals(point.Y), settings);
+        *end++ = ' ';
+        if (k < table.Count) {
+            *end++ = '\r';
+            *end++ = '\n';
+        }
+        data.WriteText({line, static_cast<std::size_t>(end - line)});
     }
     data.Close();
 
@@ -86,19 +107,19 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
 
     // Created before the solution is opened: an older "Data.dat" is gone
     // whatever follows.
-    TTextFile data;
+    TTextFile data(TTextFile::LargeBufferSize);
     data.OpenForWriting(paths.TmpFolder + "Data.dat");
-    TTextFile solution;
+    TTextFile solution(TTextFile::LargeBufferSize);
     solution.OpenForReading(solutionFolder + "Solution.txt");
     while (!solution.AtEndOfFile()) {
-        // Put together in place: strings would cost allocations per point. A
-        // plain decimal is written from its own digits, as RealText would.
-        char line[MaxRealTextLength + 1 + PlainRealTextRoom];
-        char* end = solution.ReadRealText(line, settings);
-        *end++ = ' ';
-        end = solution.ReadRealText(end, settings);
-        solution.SkipLine(); // anything after the second number is ignored
-        data.WriteLine({line, static_cast<std::size_t>(end - line)});
+        // The usual lines go from one buffer to the other, many at a time.
+        const std::span<char> room = data.WriteRoom(PlainPointLineRoom);
+        char* end = room.data();
+        const std::size_t taken = PlainPointLines(solution.BytesAhead(), settings.DecimalSeparator,
+                                                  end, room.data() + room.size());
+        solution.SkipBytes(taken);
+        data.WroteInRoom(static_cast<std::size_t>(end - room.data()));
+        if (taken == 0) ConvertLine(solution, data, settings);
     }
     data.Close();
     solution.Close();

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <emmintrin.h>
 #include <limits>
 
 namespace geninst {
@@ -33,9 +34,12 @@ int HexDigitValue(char c) {
 } // namespace
 
 std::string IntegerText(int32_t value) {
-    char buffer[16];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, value).ptr;
-    return {buffer, end};
+    char buffer[IntegerTextLength];
+    return {buffer, WriteIntegerText(buffer, value)};
+}
+
+char* WriteIntegerText(char* out, int32_t value) {
+    return std::to_chars(out, out + IntegerTextLength, value).ptr;
 }
 
 TTokenResult ParseIntegerToken(std::string_view token, int32_t& value) {
@@ -177,6 +181,106 @@ std::size_t PlainRealText(std::string_view text, char separator, char*& out) {
     if (significant == 0) {                               // zero, of either sign
         *out = '0';
         o = out + 1;
+    }
+    out = o;
+    return static_cast<std::size_t>(p - text.data());
+}
+
+namespace {
+
+// The 32 bytes of a line's window, a bit for each: bit i for byte i.
+struct TLineBits {
+    uint32_t NonDigits;
+    uint32_t NonzeroDigits;
+};
+
+TLineBits LineBits(const char* p) {
+    const __m128i zero = _mm_set1_epi8('0');
+    uint32_t digits = 0, zeros = 0;
+    for (int half = 0; half < 2; ++half) {
+        const __m128i value =
+            _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * half)), zero);
+        const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(value, _mm_set1_epi8(9)), value);
+        digits |= static_cast<uint32_t>(_mm_movemask_epi8(digit)) << (16 * half);
+        zeros |=
+            static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(value, _mm_setzero_si128())))
+            << (16 * half);
+    }
+    return {~digits, digits & ~zeros};
+}
+
+// A token of a line: its point, the byte after it, and the end of its text,
+// trailing zeros dropped, and the point with them when nothing follows it.
+struct TShortToken {
+    int Point;
+    int End;
+    int Kept;
+};
+
+// Reads the token at `start`, whose bit and those before it are no longer
+// in `nonDigits`, and takes its bits from there: an optional "-", digits
+// from a nonzero one, a point and digits, at most 15 significant digits,
+// ended within the window. False when it is not so.
+bool ReadShortToken(const char* p, int start, uint32_t& nonDigits, uint32_t nonzero,
+                    TShortToken& token) {
+    const int negative = p[start] == '-';
+    nonDigits ^= static_cast<uint32_t>(negative) << start;
+    const int first = start + negative;
+    const int point = std::countr_zero(nonDigits);
+    nonDigits &= nonDigits - 1;
+    const int end = std::countr_zero(nonDigits); // 32 when the window holds no end
+    if (point == first || p[first] == '0' || p[point] != '.' || end == point + 1 || end >= 32)
+        return false;
+    // The first digit is nonzero: the last nonzero one lies in the token.
+    const int last = 31 - std::countl_zero(nonzero & ((uint32_t{1} << end) - 1));
+    token = {point, end, last > point ? last + 1 : point};
+    return token.Kept - first - (last > point) <= 15;
+}
+
+// PlainPointLines for the line at `p`, with PlainPointLineWindow bytes.
+std::size_t PlainPointLine(const char* p, char separator, char*& out) {
+    const TLineBits bits = LineBits(p);
+    uint32_t nonDigits = bits.NonDigits;
+    TShortToken x{}, y{};
+    if (!ReadShortToken(p, 0, nonDigits, bits.NonzeroDigits, x) || p[x.End] != ' ') return 0;
+    nonDigits &= nonDigits - 1; // the blank
+    const int yStart = x.End + 1;
+    if (!ReadShortToken(p, yStart, nonDigits, bits.NonzeroDigits, y)) return 0;
+    std::size_t length = 0;
+    if (p[y.End] == '\n') {
+        length = static_cast<std::size_t>(y.End) + 1;
+    } else if (p[y.End] == '\r' && p[y.End + 1] == '\n') {
+        length = static_cast<std::size_t>(y.End) + 2;
+    } else {
+        return 0;
+    }
+    // Each token copied with what follows it in the window, its point made
+    // the separator, and cut where its text ends.
+    char* o = out;
+    std::memcpy(o, p, 32);
+    o[x.Point] = separator;
+    o += x.Kept;
+    *o++ = ' ';
+    std::memcpy(o, p + yStart, 32);
+    o[y.Point - yStart] = separator;
+    o += y.Kept - yStart;
+    o[0] = '\r';
+    o[1] = '\n';
+    out = o + 2;
+    return length;
+}
+
+} // namespace
+
+std::size_t PlainPointLines(std::string_view text, char separator, char*& out, const char* outEnd) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    char* o = out;
+    while (end - p >= static_cast<std::ptrdiff_t>(PlainPointLineWindow) &&
+           outEnd - o >= static_cast<std::ptrdiff_t>(PlainPointLineRoom)) {
+        const std::size_t length = PlainPointLine(p, separator, o);
+        if (length == 0) break;
+        p += length;
     }
     out = o;
     return static_cast<std::size_t>(p - text.data());

@@ -16,6 +16,11 @@ constexpr std::size_t MaxRealTokenLength = 64;
 
 std::string IntegerText(int32_t value);
 
+// The same text written at `out`, which has room for IntegerTextLength
+// bytes; returns its end.
+constexpr std::size_t IntegerTextLength = 11; // "-2147483648"
+char* WriteIntegerText(char* out, int32_t value);
+
 // General form, 15 significant digits, with the regional decimal separator.
 std::string RealText(double value, const TRegionalSettings& settings);
 
@@ -64,5 +69,20 @@ std::size_t PlainRealText(std::string_view text, char separator, char*& out);
 // more than a token.
 constexpr std::size_t PlainRealTextRoom = MaxRealTokenLength + 8;
 static_assert(PlainRealTextRoom >= MaxRealTextLength);
+
+// The usual lines of a list of points, converted from the start of `text`
+// as long as they are so: "X Y", each a decimal that PlainRealText writes
+// from its own digits, here an optional "-", digits from a nonzero one, a
+// point and digits; one blank between them, CR LF or LF after them, the
+// line within 32 bytes. Writes at `out`, line after line, the two texts with
+// one blank between them and CR LF after, as reading and writing the line
+// token by token would, and moves `out` past them. A line is taken only
+// while `text` holds PlainPointLineWindow bytes from its start on and
+// `outEnd` leaves PlainPointLineRoom bytes at `out`. Returns how many bytes
+// of `text` it took: whole lines.
+std::size_t PlainPointLines(std::string_view text, char separator, char*& out, const char* outEnd);
+
+constexpr std::size_t PlainPointLineWindow = 64;
+constexpr std::size_t PlainPointLineRoom = 72;
 
 } // namespace geninst

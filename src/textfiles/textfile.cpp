@@ -25,7 +25,8 @@ bool IsTokenByte(char c) {
 
 } // namespace
 
-TTextFile::TTextFile() : Buffer_(new char[BufferSize]) {}
+TTextFile::TTextFile(std::size_t bufferSize)
+    : BufferSize_(std::max<std::size_t>(bufferSize, 2)), Buffer_(new char[BufferSize_]) {}
 
 TTextFile::~TTextFile() {
     Release();
@@ -112,14 +113,14 @@ TFailurePlace TTextFile::PlaceOfToken(std::string_view token) const {
 
 std::size_t TTextFile::Fill(std::size_t count) {
     while (End_ - Begin_ < count && !SourceEnded_) {
-        if (End_ == BufferSize) {
+        if (End_ == BufferSize_) {
             std::memmove(Buffer_.get(), Buffer_.get() + Begin_, End_ - Begin_);
             Consumed_ += Begin_;
             End_ -= Begin_;
             Begin_ = 0;
         }
         std::size_t read = 0;
-        Check(platform::ReadFile(File_, Buffer_.get() + End_, BufferSize - End_, read));
+        Check(platform::ReadFile(File_, Buffer_.get() + End_, BufferSize_ - End_, read));
         if (read == 0) SourceEnded_ = true;
         End_ += read;
     }
@@ -143,7 +144,7 @@ void TTextFile::SkipBlanks() {
 std::string_view TTextFile::TokenAhead(std::size_t maxLength) {
     RequireState(TState::Reading);
     SkipBlanks();
-    if (End_ - Begin_ < maxLength) Fill(std::min(maxLength, BufferSize));
+    if (End_ - Begin_ < maxLength) Fill(std::min(maxLength, BufferSize_));
     return {Buffer_.get() + Begin_, std::min(End_ - Begin_, maxLength)};
 }
 
@@ -275,9 +276,9 @@ bool TTextFile::AtEndOfFileSlowly() {
 
 void TTextFile::WriteText(std::string_view text) {
     RequireState(TState::Writing);
-    if (text.size() > BufferSize - End_) {
+    if (text.size() > BufferSize_ - End_) {
         Flush();
-        if (text.size() >= BufferSize) {
+        if (text.size() >= BufferSize_) {
             Check(platform::WriteFile(File_, text.data(), text.size()));
             return;
         }
@@ -286,9 +287,15 @@ void TTextFile::WriteText(std::string_view text) {
     End_ += text.size();
 }
 
+std::span<char> TTextFile::WriteRoom(std::size_t least) {
+    RequireState(TState::Writing);
+    if (BufferSize_ - End_ < least) Flush();
+    return {Buffer_.get() + End_, BufferSize_ - End_};
+}
+
 void TTextFile::WriteLine(std::string_view text) {
     RequireState(TState::Writing);
-    if (text.size() + 2 <= BufferSize - End_) { // the usual line: one copy
+    if (text.size() + 2 <= BufferSize_ - End_) { // the usual line: one copy
         char* const pending = Buffer_.get() + End_;
         std::memcpy(pending, text.data(), text.size());
         pending[text.size()] = CR;

@@ -5,8 +5,10 @@
 #include "platform/file.h"
 #include "textfiles/numbertext.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -21,7 +23,14 @@ public:
     enum class TState { Closed, Reading, Writing };
     static constexpr char EndOfDataMark = 26; // Ctrl-Z: the data end at the first one
 
-    TTextFile();
+    // The buffer's size: the fuzz build makes it small, so that short inputs
+    // cross many fills. A long file read or written in one go takes the
+    // large one: fewer, larger reads and writes.
+    static constexpr std::size_t DefaultBufferSize = GENINST_TEXT_BUFFER_SIZE;
+    static constexpr std::size_t LargeBufferSize = 16 * DefaultBufferSize;
+    static_assert(DefaultBufferSize >= 2, "a CR and the LF after it must fit the buffer together");
+
+    explicit TTextFile(std::size_t bufferSize = DefaultBufferSize);
     ~TTextFile(); // closes without raising
     TTextFile(const TTextFile&) = delete;
     TTextFile& operator=(const TTextFile&) = delete;
@@ -39,6 +48,14 @@ public:
     // RealText at `out`, which has room for PlainRealTextRoom bytes; returns
     // the text's end. A plain decimal is written from its own digits.
     char* ReadRealText(char* out, const TRegionalSettings& settings);
+    // While reading: the bytes read from the file and not taken yet, as they
+    // lie in the buffer (a Ctrl-Z among them included); valid until the next
+    // read. SkipBytes takes the first `count` of them.
+    std::string_view BytesAhead() const {
+        return State_ == TState::Reading ? std::string_view(Buffer_.get() + Begin_, End_ - Begin_)
+                                         : std::string_view();
+    }
+    void SkipBytes(std::size_t count) { Begin_ += std::min(count, End_ - Begin_); }
     std::string ReadLine();
     void SkipLine();
     bool AtEndOfLine();
@@ -50,6 +67,12 @@ public:
     }
 
     void WriteText(std::string_view text);
+    // While writing: the free bytes of the buffer after the pending ones, at
+    // least `least` of them (the pending ones written out first when fewer
+    // are left) unless the buffer is smaller. WroteInRoom makes the first
+    // `count` of them pending.
+    std::span<char> WriteRoom(std::size_t least);
+    void WroteInRoom(std::size_t count) { End_ += std::min(count, BufferSize_ - End_); }
     void WriteLine(std::string_view text);
     // What was written so far, through to the disk.
     void FlushToDisk();
@@ -65,10 +88,6 @@ public:
     TFailurePlace Place() const;
 
 private:
-    // The fuzz build makes it small, so that short inputs cross many fills.
-    static constexpr std::size_t BufferSize = GENINST_TEXT_BUFFER_SIZE;
-    static_assert(BufferSize >= 2, "a CR and the LF after it must fit the buffer together");
-
     bool AtEndOfFileSlowly();
     // Opens `path` with `open`, CreateFileForWriting's or another's, and
     // gives its code.
@@ -109,6 +128,7 @@ private:
     std::string Path_;
     TState State_ = TState::Closed;
     platform::TFileHandle File_ = platform::NoFile;
+    std::size_t BufferSize_;
     std::unique_ptr<char[]> Buffer_;
     std::size_t Begin_ = 0;    // reading: next byte; writing: unused
     std::size_t End_ = 0;      // reading: end of the bytes read; writing: pending bytes

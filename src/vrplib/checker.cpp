@@ -69,20 +69,24 @@ TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, in
 
 // Customers visited more than once, then those not visited.
 void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>& problems) {
-    // The lines on which each customer is visited.
-    std::vector<std::vector<int32_t>> visits(static_cast<std::size_t>(check.CustomerCount) + 1);
+    // How often each customer is visited; the lines only for those visited
+    // more than once, which are few.
+    std::vector<int32_t> visits(static_cast<std::size_t>(check.CustomerCount) + 1);
     for (const TRouteCheck& route : check.Routes)
         for (int32_t customer : route.Customers)
-            visits[customer].push_back(route.Line);
+            ++visits[customer];
     std::vector<int32_t> missing;
     for (int32_t customer = 1; customer <= check.CustomerCount; ++customer) {
-        const std::vector<int32_t>& lines = visits[customer];
-        if (lines.empty()) missing.push_back(customer);
-        if (lines.size() > 1)
-            problems.push_back({TProblemKind::Duplicate, lines[1],
-                                "customer " + IntegerText(customer) + " is visited " +
-                                    std::to_string(lines.size()) + " times (lines " +
-                                    LinesText(lines) + ")"});
+        if (visits[customer] == 0) missing.push_back(customer);
+        if (visits[customer] < 2) continue;
+        std::vector<int32_t> lines;
+        for (const TRouteCheck& route : check.Routes)
+            for (int32_t visited : route.Customers)
+                if (visited == customer) lines.push_back(route.Line);
+        problems.push_back({TProblemKind::Duplicate, lines[1],
+                            "customer " + IntegerText(customer) + " is visited " +
+                                std::to_string(lines.size()) + " times (lines " + LinesText(lines) +
+                                ")"});
     }
     if (!missing.empty()) {
         std::string text = missing.size() == 1 ? "customer " : "customers ";

@@ -74,8 +74,8 @@ std::string CheckTable(const TSolutionCheck& check) {
                          DistanceText(route.Distance, check.Rounding)) +
                 " ";
         for (int32_t customer : route.Customers) {
-            text += ' ';
-            text += IntegerText(customer);
+            char number[1 + IntegerTextLength] = {' '};
+            text.append(number, WriteIntegerText(number + 1, customer));
         }
         text += '\n';
         visited += route.Customers.size();

@@ -57,7 +57,10 @@ private:
         TSolutionRoute route;
         route.Line = line;
         std::vector<TSolutionProblem> unknown;
-        for (std::string_view word : Words(text.substr(colon + 1))) {
+        const std::vector<std::string_view> words = Words(text.substr(colon + 1));
+        route.Numbers.reserve(words.size());
+        route.Customers.reserve(words.size());
+        for (std::string_view word : words) {
             if (!AllDigits(word)) Fail(line, Quoted(word) + " is not a customer number", word);
             const int64_t customer = DigitsValue(word);
             route.Numbers.push_back(customer);

@@ -20,7 +20,12 @@ bool IsDigit(char c) {
 } // namespace
 
 std::vector<std::string_view> Words(std::string_view text) {
+    // Counted first: one allocation, not one for each doubling.
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        count += !IsBlank(text[i]) && (i == 0 || IsBlank(text[i - 1]));
     std::vector<std::string_view> words;
+    words.reserve(count);
     std::size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && IsBlank(text[i]))

@@ -101,11 +101,23 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("CAPACITY : " + IntegerText(options.Capacity));
     if (options.Vehicles) line("VEHICLES : " + IntegerText(*options.Vehicles));
     line("NODE_COORD_SECTION");
-    for (int32_t k = 0; k <= table.Count; ++k)
-        line(IntegerText(k + 1) + " " + CoordinatesText(table.Points[k]));
+    // The point lines put together in place: strings would cost allocations.
+    char text[2 * IntegerTextLength + CoordinatesTextLength + 2];
+    for (int32_t k = 0; k <= table.Count; ++k) {
+        char* end = WriteIntegerText(text, k + 1);
+        *end++ = ' ';
+        end = WriteCoordinatesText(end, table.Points[k]);
+        *end++ = '\n';
+        file.WriteText({text, static_cast<std::size_t>(end - text)});
+    }
     line("DEMAND_SECTION");
-    for (int32_t k = 0; k <= table.Count; ++k)
-        line(IntegerText(k + 1) + " " + IntegerText(Demand(table.Points[k])));
+    for (int32_t k = 0; k <= table.Count; ++k) {
+        char* end = WriteIntegerText(text, k + 1);
+        *end++ = ' ';
+        end = WriteIntegerText(end, Demand(table.Points[k]));
+        *end++ = '\n';
+        file.WriteText({text, static_cast<std::size_t>(end - text)});
+    }
     line("DEPOT_SECTION");
     line("1");
     line("-1");

@@ -19,10 +19,19 @@ inline double ExportedY(const TInstancePoint& point) {
     return TruncateTo4Decimals(point.Y);
 }
 
-// "X Y", with the point as decimal separator.
-inline std::string CoordinatesText(const TInstancePoint& point) {
+// "X Y", with the point as decimal separator, written at `out`, which has
+// room for CoordinatesTextLength bytes; returns its end.
+constexpr std::size_t CoordinatesTextLength = 2 * MaxRealTextLength + 1;
+inline char* WriteCoordinatesText(char* out, const TInstancePoint& point) {
     const TRegionalSettings withPoint{};
-    return RealText(ExportedX(point), withPoint) + " " + RealText(ExportedY(point), withPoint);
+    out = WriteRealText(out, ExportedX(point), withPoint);
+    *out++ = ' ';
+    return WriteRealText(out, ExportedY(point), withPoint);
+}
+
+inline std::string CoordinatesText(const TInstancePoint& point) {
+    char text[CoordinatesTextLength];
+    return {text, WriteCoordinatesText(text, point)};
 }
 
 inline int32_t Demand(const TInstancePoint& point) {

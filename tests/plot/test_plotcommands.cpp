@@ -5,6 +5,7 @@
 #include "plot/plotcommands.h"
 #include "support/programs.h"
 #include "support/test_host.h"
+#include "textfiles/numbertext.h"
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,50 @@ TEST(ShowSolution, DataFileFromTheSolutionFile) {
         EXPECT_TRUE(host.Exists("tmp/genere.plt")) << c.Case;
         ExpectStartedOnce(host, host.ProgramFolder());
     }
+}
+
+// A file longer than the buffers, of the usual lines and now and then
+// another, as token by token; a failure far in says its line and token.
+TEST(ShowSolution, LongFileOfUsualAndOtherLinesAsTokenByToken) {
+    const char* const others[][3] = {
+        // the line, and the two tokens that count
+        {"1e2 5\r\n", "1e2", "5"},
+        {"0.5 +3.50\n", "0.5", "+3.50"},
+        {"  7.25 8.125 9\r\n", "7.25", "8.125"},
+        {"-0.000 12345678901234567.5\r\n", "-0.000", "12345678901234567.5"},
+    };
+    std::string solution, data;
+    const TRegionalSettings settings = TTestHost().RegionalSettings();
+    const auto add = [&](const std::string& line, const std::string& x, const std::string& y) {
+        solution += line;
+        double a = 0, b = 0;
+        ASSERT_EQ(ParseRealToken(x, a), TTokenResult::Ok);
+        ASSERT_EQ(ParseRealToken(y, b), TTokenResult::Ok);
+        data += RealText(a, settings) + " " + RealText(b, settings) + "\r\n";
+    };
+    int lines = 0;
+    for (; solution.size() < 1'500'000; ++lines) {
+        if (lines % 97 == 96) {
+            const auto& other = others[lines / 97 % std::size(others)];
+            add(other[0], other[1], other[2]);
+            continue;
+        }
+        const std::string x = std::to_string(lines % 600) + "." + std::to_string(100000 + lines);
+        const std::string y = "-" + std::to_string(lines % 7 + 1) + ".250" +
+                              std::string(static_cast<std::size_t>(lines % 3), '0');
+        add(x + " " + y + (lines % 2 ? "\r\n" : "\n"), x, y);
+    }
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", solution);
+    ShowSolution(host, 20, 10);
+    EXPECT_TRUE(host.ReadFile("tmp/Data.dat") == data) << "Data.dat differs";
+
+    host.WriteFile("Solution/Solution.txt", solution + "5.5 6.x\r\n" + solution);
+    const auto failure = IOFailureOf([&] { ShowSolution(host, 20, 10); });
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Place.Line, lines + 1);
+    EXPECT_EQ(failure->Place.Token, "6.x");
+    EXPECT_TRUE(host.ReadFile("tmp/Data.dat") == data) << "the pairs before it";
 }
 
 TEST(ShowSolution, TitleIsTheGivenAAndBAndThePlotsJoinThePoints) {

@@ -10,6 +10,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace geninst;
@@ -420,6 +421,127 @@ TEST(PlainRealText, AgreesWithTheConversionOnManyDecimals) {
         const std::string plain = PlainText(token, ',');
         if (!plain.empty()) EXPECT_EQ(plain, ConvertedText(token, Comma)) << token;
     }
+}
+
+namespace {
+
+// What PlainPointLines takes and writes from `text`, followed by blanks up to
+// the window it looks at.
+std::pair<std::size_t, std::string> PointLines(std::string text, char separator = '.') {
+    text.append(PlainPointLineWindow, ' ');
+    char written[4096];
+    char* end = written;
+    const std::size_t taken = PlainPointLines(text, separator, end, written + sizeof written);
+    return {taken, std::string(written, end)};
+}
+
+// The line "X Y" as reading it token by token writes it.
+std::string ConvertedLine(const std::string& x, const std::string& y,
+                          const TRegionalSettings& settings = Point) {
+    return ConvertedText(x, settings) + " " + ConvertedText(y, settings) + "\r\n";
+}
+
+} // namespace
+
+// The usual line of two decimals is written at once, as token by token.
+TEST(PlainPointLines, WritesTheUsualLinesAsTokenByToken) {
+    const struct {
+        const char* Line;
+        const char* Text;
+    } cases[] = {
+        {"30.437062 106.738775\r\n", "30.437062 106.738775\r\n"},
+        {"-277.053560 -1.0\n", "-277.05356 -1\r\n"},
+        {"1200.000 5.000100\r\n", "1200 5.0001\r\n"},
+        {"12345678901234.5 1.000\r\n", "12345678901234.5 1\r\n"},
+        {"1.23456789012345 9.9999999\n", "1.23456789012345 9.9999999\r\n"},
+    };
+    for (const auto& c : cases) {
+        const auto [taken, text] = PointLines(c.Line);
+        EXPECT_EQ(taken, std::strlen(c.Line)) << c.Line;
+        EXPECT_EQ(text, c.Text) << c.Line;
+    }
+    EXPECT_EQ(PointLines("-28.5316 3.10\r\n", ',').second, "-28,5316 3,1\r\n");
+    EXPECT_EQ(PointLines("1.5 2.5\r\n3.5 4.5\n-5.5 6.5\r\n").second,
+              "1.5 2.5\r\n3.5 4.5\r\n-5.5 6.5\r\n");
+}
+
+// Any other line is left to the reading token by token, and so is
+// everything after it; so are the lines too near the end of the text.
+TEST(PlainPointLines, LeavesTheOtherLines) {
+    for (const char* line : {"0.5 1.5\r\n",
+                             "1.5 0.5\r\n",
+                             "01.5 1.5\r\n",
+                             "+1.5 2.5\r\n",
+                             "1.5 +2.5\r\n",
+                             "1 2.5\r\n",
+                             "1.5 2\r\n",
+                             "1. 2.5\r\n",
+                             ".5 2.5\r\n",
+                             "1.5  2.5\r\n",
+                             " 1.5 2.5\r\n",
+                             "1.5\t2.5\r\n",
+                             "1.5 2.5 \r\n",
+                             "1.5 2.5 3.5\r\n",
+                             "1.5\r\n",
+                             "1.5 2.5\r\r\n",
+                             "1.5 2.5\r",
+                             "1.5 2.5",
+                             "1.5 2.5\x1a\r\n",
+                             "--1.5 2.5\r\n",
+                             "1.5 -\r\n",
+                             "1-5 2.5\r\n",
+                             "1.5.5 2.5\r\n",
+                             "1e5 2.5\r\n",
+                             "1,5 2,5\r\n",
+                             "\r\n",
+                             "\n",
+                             "1234567890123456.5 1.5\r\n",
+                             "1.5 123456789012345.6\r\n",
+                             "12345678901234.25 1.5\r\n",
+                             "123456.123456789 1234567.123456789\r\n"}) {
+        EXPECT_EQ(PointLines(line).first, 0u) << line;
+        EXPECT_EQ(PointLines(std::string("1.5 2.5\r\n") + line).first, 9u) << line;
+    }
+    const std::string line = "1.5 2.5\r\n";
+    char written[PlainPointLineRoom * 2];
+    char* end = written;
+    EXPECT_EQ(PlainPointLines(std::string(PlainPointLineWindow - 1, '\n').replace(0, 9, line), '.',
+                              end, written + sizeof written),
+              0u)
+        << "the window ends within the text";
+    EXPECT_EQ(PlainPointLines(line + line + std::string(PlainPointLineWindow, ' '), '.', end,
+                              written + PlainPointLineRoom + 8),
+              line.size())
+        << "the room for one line only";
+}
+
+// Random lines of the usual form and near it: whatever is taken is written
+// as token by token, and the first line left is one of those that must be.
+TEST(PlainPointLines, AgreesWithTokenByTokenOnManyLines) {
+    std::mt19937_64 random(106738775);
+    const auto token = [&] {
+        std::string text = random() % 2 ? "-" : "";
+        const int whole = static_cast<int>(random() % 17),
+                  fraction = static_cast<int>(random() % 8);
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' +
+                                      (d == 0 && random() % 8 ? 1 + random() % 9 : random() % 10));
+        text += '.';
+        for (int d = 0; d < fraction; ++d)
+            text += static_cast<char>('0' + (random() % 3 == 0 ? 0 : random() % 10));
+        return text;
+    };
+    int lines = 0;
+    for (int i = 0; i < 20000; ++i) {
+        const std::string x = token(), y = token();
+        const std::string line = x + " " + y + (random() % 2 ? "\r\n" : "\n");
+        const auto [taken, text] = PointLines(line, ',');
+        if (taken == 0) continue;
+        ++lines;
+        EXPECT_EQ(taken, line.size()) << line;
+        EXPECT_EQ(text, ConvertedLine(x, y, Comma)) << line;
+    }
+    EXPECT_GT(lines, 5000) << "too few lines of the usual form to compare";
 }
 
 TEST(TextToInteger, ConvertsWindowTexts) {
