@@ -24,9 +24,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
+#include <fcntl.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace geninst::frontend {
@@ -43,6 +43,25 @@ int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& optio
     if (run.Started) return run.ExitStatus;
     std::fprintf(stderr, "wgnuplot: cannot start gnuplot: %s\n", run.Failure.c_str());
     return GnuplotMissing;
+}
+
+// The whole of the file `path` into `text`; false with errno set when it
+// cannot be read.
+bool ReadWhole(const std::string& path, std::string& text) {
+    const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (file < 0) return false;
+    std::array<char, 16 * 1024> buffer;
+    ssize_t got;
+    while ((got = read(file, buffer.data(), buffer.size())) != 0) {
+        if (got > 0)
+            text.append(buffer.data(), static_cast<std::size_t>(got));
+        else if (errno != EINTR)
+            break;
+    }
+    const int error = errno;
+    close(file);
+    errno = error;
+    return got == 0;
 }
 
 std::string Variable(const char* name) {
@@ -100,10 +119,8 @@ int Run(int argc, char** argv) {
         return 2;
     }
     const std::string& scriptName = arguments.back();
-    std::ifstream file(scriptName, std::ios::binary);
-    const std::string script{std::istreambuf_iterator<char>(file),
-                             std::istreambuf_iterator<char>()};
-    if (!file) {
+    std::string script;
+    if (!ReadWhole(scriptName, script)) {
         std::fprintf(stderr, "wgnuplot: cannot read the script %s: %s\n", scriptName.c_str(),
                      std::strerror(errno));
         return 1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -88,39 +89,69 @@ void WriteAll(int fd, std::string_view bytes) {
     }
 }
 
-// Runs `program` with `arguments` (ending in nullptr) to its end. In the
-// child, `prepare` readies the start (async-signal-safe calls only; false
-// when it failed, errno set); in the parent, `started` is told once whether
-// the exec went well, before the wait.
-template <class TPrepare, class TStarted>
-TProgramRun RunToEnd(const std::string& program, char* const* arguments, TPrepare prepare,
-                     TStarted started) {
-    TProgramRun run;
-    int report[2] = {-1, -1};
-    const pid_t child = pipe2(report, O_CLOEXEC) != 0 ? -1 : fork();
-    if (child < 0) {
-        run.Failure = std::strerror(errno);
-        for (int fd : report)
-            if (fd >= 0) close(fd);
-        started(false);
+// The start of a program: what the child does before the exec, in order.
+class TSpawnActions {
+public:
+    TSpawnActions() {
+        posix_spawn_file_actions_init(&Actions_);
+        posix_spawnattr_init(&Attributes_);
+    }
+    ~TSpawnActions() {
+        posix_spawnattr_destroy(&Attributes_);
+        posix_spawn_file_actions_destroy(&Actions_);
+    }
+    TSpawnActions(const TSpawnActions&) = delete;
+    TSpawnActions& operator=(const TSpawnActions&) = delete;
+
+    void ChangeFolder(const std::string& folder) {
+        posix_spawn_file_actions_addchdir_np(&Actions_, folder.c_str());
+    }
+    void Duplicate(int from, int to) { posix_spawn_file_actions_adddup2(&Actions_, from, to); }
+    void Close(int fd) { posix_spawn_file_actions_addclose(&Actions_, fd); }
+    // The signal's default action in the program: exec keeps an ignored
+    // signal ignored.
+    void DefaultSignal(int signal) {
+        sigset_t signals;
+        sigemptyset(&signals);
+        sigaddset(&signals, signal);
+        posix_spawnattr_setsigdefault(&Attributes_, &signals);
+        posix_spawnattr_setflags(&Attributes_, POSIX_SPAWN_SETSIGDEF);
+    }
+
+    // Runs `program` with `arguments` (ending in nullptr) to its end;
+    // `started` is told whether it started, before the wait. posix_spawn
+    // shares the caller's memory until the exec instead of copying it, and
+    // gives the exec's failure, or that of an action, as its result.
+    template <class TStarted>
+    TProgramRun Run(const std::string& program, char* const* arguments, TStarted started) const {
+        TProgramRun run;
+        pid_t child = 0;
+        const int failure =
+            posix_spawn(&child, program.c_str(), &Actions_, &Attributes_, arguments, environ);
+        started(failure == 0);
+        if (failure != 0) {
+            run.Failure = std::strerror(failure);
+            return run;
+        }
+        const int status = Reap(child);
+        run.Started = true;
+        run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
         return run;
     }
-    if (child == 0) {
-        if (prepare()) execv(program.c_str(), arguments);
-        ReportStartFailure(report[1]);
-    }
-    close(report[1]);
-    // The pipe closes at the exec, long before the program ends.
-    const int failure = StartFailure(report[0]);
-    started(failure == 0);
-    const int status = Reap(child);
-    if (failure != 0) {
-        run.Failure = std::strerror(failure);
-        return run;
-    }
-    run.Started = true;
-    run.ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return run;
+
+private:
+    posix_spawn_file_actions_t Actions_;
+    posix_spawnattr_t Attributes_;
+};
+
+// `fd` moved above the standard descriptors, so that putting another file
+// in the place of one of them cannot overwrite it. The old one is closed.
+int AboveStandard(int fd) {
+    if (fd > STDERR_FILENO) return fd;
+    const int moved = fcntl(fd, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (moved < 0) return fd;
+    close(fd);
+    return moved;
 }
 
 } // namespace
@@ -129,8 +160,9 @@ TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
                        const std::string& workingFolder) {
     char* const arguments[] = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(parameter.c_str()), nullptr};
-    return RunToEnd(
-        program, arguments, [&] { return chdir(workingFolder.c_str()) == 0; }, [](bool) {});
+    TSpawnActions start;
+    start.ChangeFolder(workingFolder);
+    return start.Run(program, arguments, [](bool) {});
 }
 
 TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
@@ -139,17 +171,16 @@ TProgramRun RunFeeding(const std::string& program, const std::vector<std::string
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    int in[2];
-    if (pipe(in) != 0) return {false, 0, std::strerror(errno)};
-    const auto prepare = [&] {
-        std::signal(SIGPIPE, SIG_DFL); // exec keeps an ignored signal ignored
-        dup2(in[0], STDIN_FILENO);
-        dup2(errors, STDERR_FILENO);
-        for (int fd : {in[0], in[1], errors})
-            if (fd > STDERR_FILENO) close(fd);
-        return true;
-    };
-    return RunToEnd(program, argv.data(), prepare, [&](bool started) {
+    int in[2]; // closed in the program at the exec, but for its standard input
+    if (pipe2(in, O_CLOEXEC) != 0) return {false, 0, std::strerror(errno)};
+    in[0] = AboveStandard(in[0]);
+    TSpawnActions start;
+    start.DefaultSignal(SIGPIPE);
+    // The messages first: `errors` may be where the input goes.
+    start.Duplicate(errors, STDERR_FILENO);
+    start.Duplicate(in[0], STDIN_FILENO);
+    if (errors > STDERR_FILENO) start.Close(errors);
+    return start.Run(program, argv.data(), [&](bool started) {
         close(in[0]);
         if (started) WriteAll(in[1], input);
         close(in[1]);

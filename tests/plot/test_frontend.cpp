@@ -511,6 +511,33 @@ TEST(FrontEnd, MissingGnuplotOrScriptIsSaidOnStandardError) {
     EXPECT_NE(usage.Err.find("Usage: wgnuplot [--verbose] SCRIPT"), std::string::npos);
 }
 
+TEST(FrontEnd, GnuplotGetsTheScriptAndItsMessagesComeBackWhateverStandardInputIs) {
+    TTestHost host;
+    WritePlotScript(TPlotVariant::Instance, "t", host.PathOf("tmp/"));
+    TTempFolder bin;
+    const std::string gnuplot = bin.Path() + "gnuplot";
+    std::ofstream(gnuplot) << "#!/bin/sh\n"
+                              "/bin/cat > \"" +
+                                  bin.Path() +
+                                  "stdin\"\n"
+                                  "echo 'a message' >&2\n"
+                                  "exit 4\n";
+    chmod(gnuplot.c_str(), 0755);
+    // Started with no standard input at all, the front end's own files take
+    // its place: the script must still reach gnuplot's input, and what gnuplot
+    // says its standard error.
+    for (const char* input : {"", "0<&-", "0</dev/null"}) {
+        std::remove((bin.Path() + "stdin").c_str());
+        const auto run = RunProgram(
+            {"/bin/sh", "-c", std::string("exec \"$0\" genere.plt ") + input, GENINST_FRONTEND},
+            host.PathOf("tmp"), {"PATH=" + bin.Path(), "DISPLAY", "WAYLAND_DISPLAY"});
+        EXPECT_EQ(run.Exit, 4) << input;
+        EXPECT_EQ(run.Err, "a message\n") << input;
+        EXPECT_NE(ReadBytes(bin.Path() + "stdin").find("set terminal png"), std::string::npos)
+            << input;
+    }
+}
+
 TEST(FrontEnd, PicturesUnderADecimalCommaEqualThoseUnderAPoint) {
     if (!std::filesystem::exists("/usr/bin/gnuplot")) GTEST_SKIP() << "gnuplot is missing";
     TTempFolder locales;
