@@ -2,6 +2,7 @@
 
 #include "form/form1layout.h"
 #include "gui/messageboxes.h"
+#include "gui/storedimage.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -10,11 +11,6 @@
 #include <algorithm>
 #include <span>
 #include <string_view>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitGuiResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace geninst {
 namespace {
@@ -55,7 +51,6 @@ QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
 }
 
 TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {
-    InitGuiResources();
     // The stored font, or the closest in width and height that is there.
     QStringList fallbacks;
     for (std::string_view face : std::span(FontFaces).subspan(1))
@@ -63,7 +58,7 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *th
     QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
     setupUi(this);
     PinFontSizes(this);
-    setWindowIcon(QIcon(":/geninst/geninst.png"));
+    setWindowIcon(QIcon(QPixmap::fromImage(Icon.Image())));
     // The stored place, as far as the screen's free area allows.
     const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -80,10 +75,8 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *th
         label->adjustSize(); // labels take the size of their text, on one line
     }
 
-    // Stored uncompressed at the size it is shown: the start then spends
-    // nothing on decoding or scaling it.
-    const QPixmap banner(":/geninst/banner.bmp");
-    Image1->setPixmap(banner.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Stored at the size it is shown: nothing to scale.
+    Image1->setPixmap(QPixmap::fromImage(Banner.Image()));
 
     // The first item is selected as it comes in; the text field shows it.
     for (std::string_view name : PresetNames)

@@ -11,7 +11,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -82,6 +84,7 @@ private slots:
     void ControlsSitWhereTheLayoutPutsThem_data();
     void ControlsSitWhereTheLayoutPutsThem();
     void BannerCaptionIsLegibleAndClearOfTheFigure();
+    void ImagesAreTheirFilesAsQtReadsThem();
     void TabVisitsTheControlsInOrder();
     void ScrollBarsOnlyWhenTheWindowIsTooSmall();
     void ChoosingInTheListSetsAAndB_data();
@@ -264,6 +267,15 @@ void TestForm1::BannerCaptionIsLegibleAndClearOfTheFigure() {
     // No point of the figure beside the caption or within 4 rows below it.
     for (int y = 0; y < bottom + 4; ++y)
         QVERIFY2(!rowHas(y, point), qPrintable(QString("a point in row %1").arg(y)));
+}
+
+void TestForm1::ImagesAreTheirFilesAsQtReadsThem() {
+    // Decoded at build time, shown as the files themselves would show.
+    const QString resources = GENINST_SOURCE_DIR "/src/gui/resources/";
+    QCOMPARE(Form_->Image1->pixmap().toImage(), QPixmap(resources + "banner.bmp").toImage());
+    const QIcon icon = Form_->windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(48, 48)}));
+    QCOMPARE(icon.pixmap(48).toImage(), QPixmap(resources + "geninst-48.png").toImage());
 }
 
 void TestForm1::TabVisitsTheControlsInOrder() {
