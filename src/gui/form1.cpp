@@ -5,6 +5,7 @@
 #include "gui/storedimage.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QWindow>
 
@@ -23,16 +24,32 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first of the faces that the system has, as Qt names it: the stored
+// one, or the closest to it in width and height. Empty when it has none.
+QString ChosenFace() {
+    const QStringList families = QFontDatabase::families();
+    for (std::string_view face : FontFaces) {
+        const QString name = Text(face);
+        for (const QString& family : families) // "Family [Foundry]" where foundries differ
+            if (family.compare(name, Qt::CaseInsensitive) == 0 ||
+                family.startsWith(name + " [", Qt::CaseInsensitive))
+                return name;
+    }
+    return {};
+}
+
 // The layout is in pixels at 96 dots per inch, and so are its fonts: 8 points
 // are 11 pixels, 12 points 16. The text then keeps its proportion to the
 // controls whatever dpi the system reports; a scaled screen scales both.
-void PinFontSizes(QWidget* form) {
+// Every font of its own takes `face` as well, when there is one.
+void PinFonts(QWidget* form, const QString& face) {
     QList<QWidget*> widgets = form->findChildren<QWidget*>();
     widgets.prepend(form); // first, so that the children inheriting from it follow
     for (QWidget* widget : widgets) {
         QFont font = widget->font();
         if (font.pointSizeF() <= 0) continue; // already in pixels, inherited
         font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+        if (!face.isEmpty()) font.setFamilies({face});
         widget->setFont(font);
     }
 }
@@ -50,14 +67,19 @@ QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
             FittedPlace(stored.y(), frame.height(), available.y(), available.height())};
 }
 
-TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {
-    // The stored font, or the closest in width and height that is there.
-    QStringList fallbacks;
-    for (std::string_view face : std::span(FontFaces).subspan(1))
-        fallbacks << Text(face);
-    QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
+TForm1::TForm1(THost& host, QWidget* parent)
+    : QWidget(parent), Logic_(host, *this), Face_(ChosenFace()) {
+    // The stored font, or the closest in width and height that is there:
+    // named at once, so that no font is looked for under a face the system
+    // lacks (see event). Where it has none of them, Qt and fontconfig choose.
+    if (Face_.isEmpty()) {
+        QStringList fallbacks;
+        for (std::string_view face : std::span(FontFaces).subspan(1))
+            fallbacks << Text(face);
+        QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
+    }
     setupUi(this);
-    PinFontSizes(this);
+    PinFonts(this, Face_);
     setWindowIcon(QIcon(QPixmap::fromImage(Icon.Image())));
     // The stored place, as far as the screen's free area allows.
     const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
@@ -139,6 +161,15 @@ void TForm1::ShowFailureBox(const std::string& text) {
 }
 
 bool TForm1::event(QEvent* event) {
+    // setupUi gives the window the stored font before it makes the controls;
+    // the chosen face takes its place there, so the controls that inherit it
+    // lay out their text in it from the start.
+    if (event->type() == QEvent::FontChange && !Face_.isEmpty() &&
+        font().families() != QStringList(Face_)) {
+        QFont chosen = font();
+        chosen.setFamilies({Face_});
+        setFont(chosen);
+    }
     // The stored size is the outer one; the frame is known only once the
     // window manager has put it around the window.
     if (!FrameFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move) &&

@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -39,6 +40,16 @@ const std::string SourceData = "free\r\nfree\r\nfree\r\n"
                                "280 15 -60 1120 5\r\n"
                                "320 -35 -45 860.25 3\r\n"
                                "360 10 20 2100.4 9\r\n";
+
+// The first of the stored font's faces that the system has: the one the
+// window's text is in.
+QString FirstFaceThere() {
+    for (std::string_view face : FontFaces) {
+        const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+        if (QFontInfo(QFont(name)).family() == name) return name;
+    }
+    return {};
+}
 
 const QString Success = "instances generation achieved... see into \\Data\\";
 
@@ -223,6 +234,8 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
     QCOMPARE(control->pos(), place.topLeft());
     QCOMPARE(control->font().pixelSize(), pixels);
     QCOMPARE(control->font().bold(), bold);
+    if (const QString face = FirstFaceThere(); !face.isEmpty())
+        QCOMPARE(QFontInfo(control->font()).family(), face);
     if (place.width() > 0) {
         QCOMPARE(control->size(), place.size());
     } else {
