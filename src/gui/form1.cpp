@@ -54,6 +54,15 @@ void PinFonts(QWidget* form, const QString& face) {
     }
 }
 
+// Labels take the size of their text on one line: its bounding box, laid out
+// once, where the label's own size hint lays it out three times to find the
+// same size (test_form1 holds them equal). The room is QLabel's, ample for a line.
+void FitToText(QLabel* label) {
+    const QRect room(0, 0, 2000, 2000);
+    const int flags = static_cast<int>(label->alignment()); // no wrapping, no mnemonic
+    label->resize(label->fontMetrics().boundingRect(room, flags, label->text()).size());
+}
+
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
@@ -94,7 +103,7 @@ TForm1::TForm1(THost& host, QWidget* parent)
         auto* label = ClientArea->findChild<QLabel*>(Text(control.Name));
         if (!label) continue; // test_form1layout holds form1.ui to the layout
         if (control.OnMenuBarColour) SetBackground(label, menuBar);
-        label->adjustSize(); // labels take the size of their text, on one line
+        FitToText(label);
     }
 
     // Stored at the size it is shown: nothing to scale.

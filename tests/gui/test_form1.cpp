@@ -242,6 +242,7 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
         // On one line, the whole text shown, and clear of every other control.
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label);
+        QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         QVERIFY(label->height() < 2 * label->fontMetrics().height());
         for (QWidget* other : Form_->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
