@@ -40,17 +40,21 @@ QString ChosenFace() {
 
 // The layout is in pixels at 96 dots per inch, and so are its fonts: 8 points
 // are 11 pixels, 12 points 16. The text then keeps its proportion to the
-// controls whatever dpi the system reports; a scaled screen scales both.
-// Every font of its own takes `face` as well, when there is one.
+// controls whatever dpi the system reports; a scaled screen scales both. A
+// font in points takes `face` as well, when there is one; false for a font
+// in pixels already.
+bool Pin(QFont& font, const QString& face) {
+    if (font.pointSizeF() <= 0) return false;
+    font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+    if (!face.isEmpty()) font.setFamilies({face});
+    return true;
+}
+
+// The fonts that controls have of their own, the window's pinned already.
 void PinFonts(QWidget* form, const QString& face) {
-    QList<QWidget*> widgets = form->findChildren<QWidget*>();
-    widgets.prepend(form); // first, so that the children inheriting from it follow
-    for (QWidget* widget : widgets) {
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
         QFont font = widget->font();
-        if (font.pointSizeF() <= 0) continue; // already in pixels, inherited
-        font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
-        if (!face.isEmpty()) font.setFamilies({face});
-        widget->setFont(font);
+        if (Pin(font, face)) widget->setFont(font);
     }
 }
 
@@ -170,14 +174,12 @@ void TForm1::ShowFailureBox(const std::string& text) {
 }
 
 bool TForm1::event(QEvent* event) {
-    // setupUi gives the window the stored font before it makes the controls;
-    // the chosen face takes its place there, so the controls that inherit it
-    // lay out their text in it from the start.
-    if (event->type() == QEvent::FontChange && !Face_.isEmpty() &&
-        font().families() != QStringList(Face_)) {
-        QFont chosen = font();
-        chosen.setFamilies({Face_});
-        setFont(chosen);
+    // setupUi gives the window the stored font before it makes the controls:
+    // pinned there at once, the controls that inherit it lay out their text
+    // in its face and size from the start.
+    if (event->type() == QEvent::FontChange) {
+        QFont font = this->font();
+        if (Pin(font, Face_)) setFont(font);
     }
     // The stored size is the outer one; the frame is known only once the
     // window manager has put it around the window.
