@@ -30,7 +30,7 @@ const char* FormatName(QImage::Format format) {
     }
 }
 
-// One pixel a number, in the machine's own order, eight to a line.
+// One pixel a number, as QImage holds it (0xAARRGGBB), eight to a line.
 void WritePixels(std::FILE* out, const TNamedImage& named) {
     std::fprintf(out, "\nalignas(16) const std::uint32_t %sPixels[] = {", named.Name);
     const QImage& image = named.Image;
