@@ -8,6 +8,9 @@
 namespace geninst {
 
 TComboBox::TComboBox(QWidget* parent) : QComboBox(parent) {
+    // The form gives the box its place and size once it is made; marked as
+    // sized already, becoming editable computes no size of its own to drop.
+    setAttribute(Qt::WA_Resized);
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr); // ours keeps the letters as typed; Qt's would not

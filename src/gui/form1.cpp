@@ -2,19 +2,16 @@
 
 #include "form/form1layout.h"
 #include "gui/messageboxes.h"
+#include "gui/storedimage.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QScreen>
 #include <QWindow>
 
 #include <algorithm>
 #include <span>
 #include <string_view>
-
-// Resources of a static library are registered by hand, outside any namespace.
-static void InitGuiResources() {
-    Q_INIT_RESOURCE(resources);
-}
 
 namespace geninst {
 namespace {
@@ -27,18 +24,47 @@ QString Text(std::string_view text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
+// The first of the faces that the system has, as Qt names it: the stored
+// one, or the closest to it in width and height. Empty when it has none.
+QString ChosenFace() {
+    const QStringList families = QFontDatabase::families();
+    for (std::string_view face : FontFaces) {
+        const QString name = Text(face);
+        for (const QString& family : families) // "Family [Foundry]" where foundries differ
+            if (family.compare(name, Qt::CaseInsensitive) == 0 ||
+                family.startsWith(name + " [", Qt::CaseInsensitive))
+                return name;
+    }
+    return {};
+}
+
 // The layout is in pixels at 96 dots per inch, and so are its fonts: 8 points
 // are 11 pixels, 12 points 16. The text then keeps its proportion to the
-// controls whatever dpi the system reports; a scaled screen scales both.
-void PinFontSizes(QWidget* form) {
-    QList<QWidget*> widgets = form->findChildren<QWidget*>();
-    widgets.prepend(form); // first, so that the children inheriting from it follow
-    for (QWidget* widget : widgets) {
+// controls whatever dpi the system reports; a scaled screen scales both. A
+// font in points takes `face` as well, when there is one; false for a font
+// in pixels already.
+bool Pin(QFont& font, const QString& face) {
+    if (font.pointSizeF() <= 0) return false;
+    font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
+    if (!face.isEmpty()) font.setFamilies({face});
+    return true;
+}
+
+// The fonts that controls have of their own, the window's pinned already.
+void PinFonts(QWidget* form, const QString& face) {
+    for (QWidget* widget : form->findChildren<QWidget*>()) {
         QFont font = widget->font();
-        if (font.pointSizeF() <= 0) continue; // already in pixels, inherited
-        font.setPixelSize(qRound(font.pointSizeF() * 96 / 72));
-        widget->setFont(font);
+        if (Pin(font, face)) widget->setFont(font);
     }
+}
+
+// Labels take the size of their text on one line: its bounding box, laid out
+// once, where the label's own size hint lays it out three times to find the
+// same size (test_form1 holds them equal). The room is QLabel's, ample for a line.
+void FitToText(QLabel* label) {
+    const QRect room(0, 0, 2000, 2000);
+    const int flags = static_cast<int>(label->alignment()); // no wrapping, no mnemonic
+    label->resize(label->fontMetrics().boundingRect(room, flags, label->text()).size());
 }
 
 void SetBackground(QWidget* widget, const QColor& colour) {
@@ -54,16 +80,20 @@ QPoint FittedPosition(QPoint stored, QSize frame, const QRect& available) {
             FittedPlace(stored.y(), frame.height(), available.y(), available.height())};
 }
 
-TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *this) {
-    InitGuiResources();
-    // The stored font, or the closest in width and height that is there.
-    QStringList fallbacks;
-    for (std::string_view face : std::span(FontFaces).subspan(1))
-        fallbacks << Text(face);
-    QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
+TForm1::TForm1(THost& host, QWidget* parent)
+    : QWidget(parent), Logic_(host, *this), Face_(ChosenFace()) {
+    // The stored font, or the closest in width and height that is there:
+    // named at once, so that no font is looked for under a face the system
+    // lacks (see event). Where it has none of them, Qt and fontconfig choose.
+    if (Face_.isEmpty()) {
+        QStringList fallbacks;
+        for (std::string_view face : std::span(FontFaces).subspan(1))
+            fallbacks << Text(face);
+        QFont::insertSubstitutions(Text(FontFaces[0]), fallbacks);
+    }
     setupUi(this);
-    PinFontSizes(this);
-    setWindowIcon(QIcon(":/geninst/geninst.png"));
+    PinFonts(this, Face_);
+    setWindowIcon(QIcon(QPixmap::fromImage(Icon.Image())));
     // The stored place, as far as the screen's free area allows.
     const QScreen* screen = QGuiApplication::screenAt(StoredPosition);
     if (!screen) screen = QGuiApplication::primaryScreen();
@@ -77,13 +107,11 @@ TForm1::TForm1(THost& host, QWidget* parent) : QWidget(parent), Logic_(host, *th
         auto* label = ClientArea->findChild<QLabel*>(Text(control.Name));
         if (!label) continue; // test_form1layout holds form1.ui to the layout
         if (control.OnMenuBarColour) SetBackground(label, menuBar);
-        label->adjustSize(); // labels take the size of their text, on one line
+        FitToText(label);
     }
 
-    // Stored uncompressed at the size it is shown: the start then spends
-    // nothing on decoding or scaling it.
-    const QPixmap banner(":/geninst/banner.bmp");
-    Image1->setPixmap(banner.scaled(Image1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    // Stored at the size it is shown: nothing to scale.
+    Image1->setPixmap(QPixmap::fromImage(Banner.Image()));
 
     // The first item is selected as it comes in; the text field shows it.
     for (std::string_view name : PresetNames)
@@ -146,6 +174,13 @@ void TForm1::ShowFailureBox(const std::string& text) {
 }
 
 bool TForm1::event(QEvent* event) {
+    // setupUi gives the window the stored font before it makes the controls:
+    // pinned there at once, the controls that inherit it lay out their text
+    // in its face and size from the start.
+    if (event->type() == QEvent::FontChange) {
+        QFont font = this->font();
+        if (Pin(font, Face_)) setFont(font);
+    }
     // The stored size is the outer one; the frame is known only once the
     // window manager has put it around the window.
     if (!FrameFitted_ && (event->type() == QEvent::Show || event->type() == QEvent::Move) &&

@@ -42,6 +42,7 @@ private:
     void ShowFailureBox(const std::string& text) override;
 
     TForm1Logic Logic_;
+    const QString Face_; // of the stored font, or the closest there; empty: none
     bool FrameFitted_ = false;
 };
 

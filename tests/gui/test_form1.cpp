@@ -11,7 +11,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -37,6 +40,16 @@ const std::string SourceData = "free\r\nfree\r\nfree\r\n"
                                "280 15 -60 1120 5\r\n"
                                "320 -35 -45 860.25 3\r\n"
                                "360 10 20 2100.4 9\r\n";
+
+// The first of the stored font's faces that the system has: the one the
+// window's text is in.
+QString FirstFaceThere() {
+    for (std::string_view face : FontFaces) {
+        const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+        if (QFontInfo(QFont(name)).family() == name) return name;
+    }
+    return {};
+}
 
 const QString Success = "instances generation achieved... see into \\Data\\";
 
@@ -82,6 +95,7 @@ private slots:
     void ControlsSitWhereTheLayoutPutsThem_data();
     void ControlsSitWhereTheLayoutPutsThem();
     void BannerCaptionIsLegibleAndClearOfTheFigure();
+    void ImagesAreTheirFilesAsQtReadsThem();
     void TabVisitsTheControlsInOrder();
     void ScrollBarsOnlyWhenTheWindowIsTooSmall();
     void ChoosingInTheListSetsAAndB_data();
@@ -220,12 +234,15 @@ void TestForm1::ControlsSitWhereTheLayoutPutsThem() {
     QCOMPARE(control->pos(), place.topLeft());
     QCOMPARE(control->font().pixelSize(), pixels);
     QCOMPARE(control->font().bold(), bold);
+    if (const QString face = FirstFaceThere(); !face.isEmpty())
+        QCOMPARE(QFontInfo(control->font()).family(), face);
     if (place.width() > 0) {
         QCOMPARE(control->size(), place.size());
     } else {
         // On one line, the whole text shown, and clear of every other control.
         auto* label = qobject_cast<QLabel*>(control);
         QVERIFY(label);
+        QCOMPARE(label->size(), label->sizeHint());
         QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(label->text()));
         QVERIFY(label->height() < 2 * label->fontMetrics().height());
         for (QWidget* other : Form_->ClientArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
@@ -264,6 +281,15 @@ void TestForm1::BannerCaptionIsLegibleAndClearOfTheFigure() {
     // No point of the figure beside the caption or within 4 rows below it.
     for (int y = 0; y < bottom + 4; ++y)
         QVERIFY2(!rowHas(y, point), qPrintable(QString("a point in row %1").arg(y)));
+}
+
+void TestForm1::ImagesAreTheirFilesAsQtReadsThem() {
+    // Decoded at build time, shown as the files themselves would show.
+    const QString resources = GENINST_SOURCE_DIR "/src/gui/resources/";
+    QCOMPARE(Form_->Image1->pixmap().toImage(), QPixmap(resources + "banner.bmp").toImage());
+    const QIcon icon = Form_->windowIcon();
+    QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(48, 48)}));
+    QCOMPARE(icon.pixmap(48).toImage(), QPixmap(resources + "geninst-48.png").toImage());
 }
 
 void TestForm1::TabVisitsTheControlsInOrder() {
