@@ -28,8 +28,8 @@ constexpr std::array<TArgument, 2> Program = {{
 }};
 constexpr std::size_t Version = 0, Folder = 1;
 
-// What a word is, by its form.
-// Windows takes "/name" and "/name:value" for options too, as its programs do.
+// What a word is, by its form. Windows takes "/name" and "/name:value" for
+// options too, as its programs do.
 enum class TWord : uint8_t { Mark, Command, Long, Short, Windows, Terminator, Positional };
 
 bool StartsName(char c) {
@@ -57,6 +57,8 @@ bool IsChoice(const std::string& value, std::string_view choices) {
     return false;
 }
 
+// `words` with `between` after each but the last; as the program has always
+// said them, an empty first word takes none after it.
 std::string Joined(const std::vector<std::string>& words, const char* between) {
     std::string joined;
     for (const std::string& word : words)
@@ -99,7 +101,8 @@ public:
     }
 
     bool HelpAsked() const { return HelpAsked_; }
-    // Unknown options, the last first ("--" of the program among them).
+    // What is said of the unknown options, the last first, the program's "--"
+    // among them but not counted; empty when there are none.
     std::string UnknownOptions() const {
         const auto marks = std::count_if(Unexpected_.begin(), Unexpected_.end(),
                                          [](const TUnexpected& word) { return word.Mark; });
