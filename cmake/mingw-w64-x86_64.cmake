@@ -20,6 +20,3 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
 # A wine prefix of the build's own, made on first use.
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run;${CMAKE_BINARY_DIR}/wineprefix")
-
-# Header-only libraries of the build machine, made available to the target.
-set(CLI11_DIR "${CMAKE_CURRENT_LIST_DIR}/cross" CACHE PATH "CLI11 for the cross build")

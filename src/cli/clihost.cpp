@@ -101,6 +101,7 @@ void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coo
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,
                                     const std::string& workingFolder) {
     StartProblem_.clear();
+    Output_.Flush(); // what was printed comes before the program's own lines
     if (!Wait_) {
         std::string failure;
         const bool started = StartDetached(program, parameter, workingFolder, &failure);

@@ -21,8 +21,9 @@ public:
     TCommandLineHost& operator=(const TCommandLineHost&) = delete;
 
     // The command's streams: its results and its messages.
-    std::ostream& Out() const { return Output_.Out; }
-    std::ostream& Err() const { return Output_.Err; }
+    TOutputText& Out() const { return Output_.Out; }
+    TOutputText& Err() const { return Output_.Err; }
+    TOutput Output() const { return Output_; }
 
     void ShowMessage(const std::string& text) override;
     void NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) override;

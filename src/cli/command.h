@@ -1,15 +1,14 @@
-// The commands of geninst-cli: each declares its arguments on its own part
-// of the command line and runs once they are parsed.
+// The commands of geninst-cli: each declares its arguments in a table and
+// runs on what the command line gave them.
 #pragma once
 
 #include "base/failures.h"
+#include "cli/arguments.h"
 #include "cli/clihost.h"
 
-#include <CLI/CLI.hpp>
-
 #include <memory>
+#include <span>
 #include <string>
-#include <vector>
 
 namespace geninst::cli {
 
@@ -26,11 +25,11 @@ struct TUsageError {
 class TCommand {
 public:
     virtual ~TCommand() = default;
-    // Declares the command's options and arguments.
-    virtual void Define(CLI::App& command) = 0;
-    // Runs the command on the parsed arguments; returns the exit status.
+    // The command's options and positionals, in the order its help lists them.
+    virtual TArguments Arguments() const = 0;
+    // Runs the command on the arguments given; returns the exit status.
     // Failures of the system are raised, wrong usage as TUsageError.
-    virtual int Run(TCommandLineHost& host) = 0;
+    virtual int Run(TCommandLineHost& host, const TGivenArguments& given) = 0;
     // false: the command runs with the folder of geninst-cli (or --folder)
     // as its host's program folder, and no per-user folder is chosen or
     // made for it.
@@ -38,25 +37,27 @@ public:
     // After a failure of the system, said on `output.Err` with `hint` (what
     // to change, or empty): what the command adds, and its exit status.
     virtual int OnFailure(const TFailure& /*failure*/, const std::string& /*hint*/,
-                          TOutput /*output*/) {
+                          const TGivenArguments& /*given*/, TOutput /*output*/) {
         return Failed;
     }
-    // After wrong usage of this command, said on `output.Err` with the help:
-    // what the command adds.
-    virtual void OnWrongUsage(const std::string& /*text*/, TOutput /*output*/) {}
+    // After wrong usage of this command, said on `output.Err` with its usage
+    // line: what the command adds.
+    virtual void OnWrongUsage(const std::string& /*text*/, const TGivenArguments& /*given*/,
+                              TOutput /*output*/) {}
 };
 
-// One line of the registry: the command's name, its line in the help, how
-// to make it, and its arguments as its usage line shows them (without them,
-// the parser's own usage line).
+// One line of the registry.
 struct TCommandEntry {
     const char* Name;
-    std::string Summary;
+    // Its line in the help; every '/' in it is a folder separator, shown as
+    // the system's.
+    const char* Summary;
     std::unique_ptr<TCommand> (*Make)();
-    const char* Arguments = nullptr;
+    // Its arguments as its usage line shows them.
+    const char* Usage;
 };
 
 // Every command, in the order the help lists them.
-const std::vector<TCommandEntry>& Commands();
+std::span<const TCommandEntry> Commands();
 
 } // namespace geninst::cli

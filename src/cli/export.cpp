@@ -3,49 +3,51 @@
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
 #include "cli/output.h"
-#include "cli/shownpath.h"
 #include "vrplib/vrpfile.h"
 
 namespace geninst::cli {
 
 namespace {
 
+#ifdef _WIN32
+constexpr const char* OutputHelp =
+    "write FILE (default: DIR\\Data\\Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
+#else
+constexpr const char* OutputHelp =
+    "write FILE (default: DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
+#endif
+
+constexpr TArgument ExportArguments[] = {
+    PresetNameArgument,
+    AArgument,
+    BArgument,
+    PresetNumberArgument,
+    {.Name = "--capacity",
+     .ValueName = "Q",
+     .Description = "the vehicles' capacity, at least the largest demand",
+     .Required = true},
+    {.Name = "--vehicles",
+     .ValueName = "K",
+     .Description = "write a VEHICLES line with K (left out without it)"},
+    {.Name = "--output", .ValueName = "FILE", .Description = OutputHelp},
+};
+
 class TExportCommand : public TCommand {
 public:
-    void Define(CLI::App& command) override {
-        Instance_.Define(command, true);
-        Capacity_
-            .Define(command, "--capacity", "the vehicles' capacity, at least the largest demand",
-                    "Q")
-            ->required();
-        Vehicles_.Define(command, "--vehicles",
-                         "write a VEHICLES line with K (left out without it)", "K");
-        Output_ =
-            command
-                .add_option("--output", OutputPath_,
-                            "write FILE (default: " +
-                                ShownPath("DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp") + ")")
-                ->type_name("FILE");
-    }
+    TArguments Arguments() const override { return ExportArguments; }
 
-    int Run(TCommandLineHost& host) override {
-        const TInstanceChoice choice = Instance_.Choice();
+    int Run(TCommandLineHost& host, const TGivenArguments& given) override {
+        const TInstanceChoice choice = InstanceChoice(given, true);
         TVrpOptions options;
-        options.Capacity = Capacity_.Value(1);
-        if (Vehicles_.Given()) options.Vehicles = Vehicles_.Value(1);
-        const std::string path = Output_->count() > 0
-                                     ? OutputPath_
+        options.Capacity = IntegerValue(given, "--capacity", 1);
+        if (given.Given("--vehicles")) options.Vehicles = IntegerValue(given, "--vehicles", 1);
+        const std::string path = given.Given("--output")
+                                     ? given.Value("--output")
                                      : VrpFilePath(host, choice.A, choice.B, choice.Preset);
         ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);
         PrintPath(host.Out(), path);
         return Done;
     }
-
-private:
-    TInstanceArguments Instance_;
-    TIntegerArgument Capacity_, Vehicles_;
-    std::string OutputPath_;
-    CLI::Option* Output_ = nullptr;
 };
 
 } // namespace

@@ -189,7 +189,7 @@ std::string FailureHint(const TFailure& failure, const std::string& programFolde
     return hint;
 }
 
-void ReportFailure(const TFailure& failure, const std::string& programFolder, std::ostream& err) {
+void ReportFailure(const TFailure& failure, const std::string& programFolder, TOutputText& err) {
     const TFailurePlace& place = failure.Place;
     std::string where = PrintedPath(place.Path);
     if (place.Line > 0)

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "base/failures.h"
+#include "cli/output.h"
 
-#include <ostream>
 #include <string>
 
 namespace geninst::cli {
@@ -12,7 +12,7 @@ namespace geninst::cli {
 // On `err`: the line about the failure's place and cause, when there is
 // one, then the failure box's text as the last line. `programFolder` is the
 // one the command worked in; empty when it failed before choosing one.
-void ReportFailure(const TFailure& failure, const std::string& programFolder, std::ostream& err);
+void ReportFailure(const TFailure& failure, const std::string& programFolder, TOutputText& err);
 
 // What to change, for the causes that are known; empty otherwise.
 std::string FailureHint(const TFailure& failure, const std::string& programFolder);

@@ -116,60 +116,57 @@ private:
     THost& Host_;
 };
 
-class TFigureCommand : public TCommand {
-public:
-    void Define(CLI::App& command) override {
-        Instance_.Define(command, false);
-        Sol_ = command
-                   .add_option("--sol", SolPath_,
-                               "draw the routes of this solution (CVRPLIB routes or a TSPLIB "
-                               "tour), each in a colour "
-                               "of its own, with their number and total cost (nint)")
-                   ->type_name("FILE")
-                   ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-        command
-            .add_option("--format", Formats_,
-                        "the files to write: pdf, svg and png, separated by commas (default "
-                        "pdf,png)")
-            ->type_name("LIST")
-            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-        Output_.Define(command, "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; "
-                                "default DIR/tmp/figure)");
-        command.add_option("--title", Title_, "the title (default: the preset, A and B)")
-            ->type_name("TEXT")
-            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-        command
-            .add_option("--size", Size_, "the PNG's width and height in pixels (default 1600,1600)")
-            ->type_name("W,H")
-            ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    }
-
-    int Run(TCommandLineHost& host) override;
-
-private:
-    TFigure Figure(const TInstanceChoice& choice, const TPointTable& table) const;
-
-    TInstanceArguments Instance_;
-    std::string SolPath_, Formats_ = "pdf,png", Title_, Size_ = "1600,1600";
-    CLI::Option* Sol_ = nullptr;
-    TOutputOption Output_;
+constexpr TArgument FigureArguments[] = {
+    PresetNameArgument,
+    AArgument,
+    BArgument,
+    {.Name = "--sol",
+     .ValueName = "FILE",
+     .Description = "draw the routes of this solution (CVRPLIB routes or a TSPLIB tour), each in "
+                    "a colour of its own, with their number and total cost (nint)"},
+    {.Name = "--format",
+     .ValueName = "LIST",
+     .Description = "the files to write: pdf, svg and png, separated by commas (default pdf,png)"},
+    {.Name = "--output",
+     .ValueName = "PREFIX",
+     .Description = "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; default "
+                    "DIR/tmp/figure)"},
+    {.Name = "--title",
+     .ValueName = "TEXT",
+     .Description = "the title (default: the preset, A and B)"},
+    {.Name = "--size",
+     .ValueName = "W,H",
+     .Description = "the PNG's width and height in pixels (default 1600,1600)"},
 };
 
-TFigure TFigureCommand::Figure(const TInstanceChoice& choice, const TPointTable& table) const {
+// The value given, or `otherwise`.
+std::string ValueOr(const TGivenArguments& given, const char* name, const char* otherwise) {
+    return given.Given(name) ? given.Value(name) : otherwise;
+}
+
+class TFigureCommand : public TCommand {
+public:
+    TArguments Arguments() const override { return FigureArguments; }
+    int Run(TCommandLineHost& host, const TGivenArguments& given) override;
+};
+
+TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
+                 const TPointTable& table) {
     TFigure figure;
     figure.Table = &table;
     figure.Circles = choice.B;
-    figure.Title = Title_;
+    figure.Title = given.Value("--title");
     if (figure.Title.empty()) {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
         figure.Title =
             choice.Preset > 0 ? std::string(Presets[choice.Preset - 1].Name) + " (" + ab + ")" : ab;
     }
-    if (Sol_->count() > 0) {
+    if (given.Given("--sol")) {
         // Read as check reads it; a solution that does not read draws nothing.
-        const TCvrpSolution solution = ReadCvrpSolution(SolPath_, choice.A, choice.B);
-        RequireReadable(solution, SolPath_);
+        const std::string& path = given.Value("--sol");
+        const TCvrpSolution solution = ReadCvrpSolution(path, choice.A, choice.B);
+        RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
             figure.Routes.push_back(route.Customers);
         const double cost = CheckSolution(table, solution, INT32_MAX, TRounding::Nint).Total;
@@ -180,21 +177,22 @@ TFigure TFigureCommand::Figure(const TInstanceChoice& choice, const TPointTable&
     return figure;
 }
 
-int TFigureCommand::Run(TCommandLineHost& host) {
-    const TInstanceChoice choice = Instance_.Choice();
-    const std::vector<TFigureFormat> formats = FormatsNamed(Formats_);
-    const auto [width, height] = SizeNamed(Size_);
-    if (std::any_of(Title_.begin(), Title_.end(),
+int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
+    const TInstanceChoice choice = InstanceChoice(given, false);
+    const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, "--format", "pdf,png"));
+    const auto [width, height] = SizeNamed(ValueOr(given, "--size", "1600,1600"));
+    const std::string& title = given.Value("--title");
+    if (std::any_of(title.begin(), title.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 32; }))
         throw TUsageError{"--title takes one line of text"};
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
-    const std::string prefix = Output_.Given() ? Output_.Prefix() : tmp + "figure";
+    const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
 
     const TPlotLock lock = LockPlots(host);
     TPointTable table;
     TFigureHost withoutRangeMessages(host);
     GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);
-    TFigure figure = Figure(choice, table);
+    TFigure figure = FigureOf(given, choice, table);
     figure.PngWidth = width;
     figure.PngHeight = height;
     // gnuplot draws each file under a name of its own, put in place once all are whole.
@@ -213,6 +211,7 @@ int TFigureCommand::Run(TCommandLineHost& host) {
     script.Close();
 
     const std::string gnuplot = GnuplotProgram(host);
+    host.Output().Flush(); // before gnuplot's messages
     const TProgramRun run = gnuplot.empty() ? TProgramRun{} : RunAndWait(gnuplot, "figure.gp", tmp);
     if (const std::string problem = GnuplotProblem(gnuplot, tmp + "figure.gp", run);
         !problem.empty()) {

@@ -22,7 +22,7 @@ int32_t PointCountOf(const std::string& instanceFile) {
 
 // The file has as many point lines as the data line's point count says,
 // whatever A and B are; the user hears when that is not the instance's.
-void WarnOfPointCount(std::ostream& err, const TInstanceChoice& choice, int32_t pointCount) {
+void WarnOfPointCount(TOutputText& err, const TInstanceChoice& choice, int32_t pointCount) {
     const int64_t points = int64_t{choice.A} * choice.B;
     if (pointCount == points) return;
     std::string lines;
@@ -40,21 +40,21 @@ void WarnOfPointCount(std::ostream& err, const TInstanceChoice& choice, int32_t 
                         ": the file has " + lines);
 }
 
+constexpr TArgument GenerateArguments[] = {PresetNameArgument, AArgument, BArgument,
+                                           PresetNumberArgument};
+
 class TGenerateCommand : public TCommand {
 public:
-    void Define(CLI::App& command) override { Instance_.Define(command, true); }
+    TArguments Arguments() const override { return GenerateArguments; }
 
-    int Run(TCommandLineHost& host) override {
-        const TInstanceChoice choice = Instance_.Choice();
+    int Run(TCommandLineHost& host, const TGivenArguments& given) override {
+        const TInstanceChoice choice = InstanceChoice(given, true);
         GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
         const std::string path = InstanceFilePath(host, choice.A, choice.B, choice.Preset);
         WarnOfPointCount(host.Err(), choice, PointCountOf(path));
         PrintPath(host.Out(), path);
         return Done;
     }
-
-private:
-    TInstanceArguments Instance_;
 };
 
 } // namespace

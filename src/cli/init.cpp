@@ -32,7 +32,7 @@ bool IsThere(const fs::path& path) {
     return fs::symlink_status(path, error).type() != fs::file_type::not_found;
 }
 
-void SayKept(std::ostream& err, const fs::path& path) {
+void SayKept(TOutputText& err, const fs::path& path) {
     SayProblem(err, "Kept: " + TextOf(path) + " (a file of that name is there)");
 }
 
@@ -46,7 +46,7 @@ void MakeFolder(const fs::path& folder) {
 
 // Lays down `to` as a copy of `from`, or as a link to it, unless anything
 // of its name is there already (a link that leads nowhere included).
-void LayDown(std::ostream& err, const fs::path& from, const fs::path& to, bool link) {
+void LayDown(TOutputText& err, const fs::path& from, const fs::path& to, bool link) {
     if (IsThere(to)) return SayKept(err, to);
     std::error_code error;
     if (!fs::exists(from, error))
@@ -62,7 +62,7 @@ void LayDown(std::ostream& err, const fs::path& from, const fs::path& to, bool l
 #ifdef _WIN32
 // The front end's folder, gnuplot\, is copied whole with what stands beside
 // it (links need rights that Windows users seldom have).
-void CopyGnuplot(std::ostream& err, const fs::path& from, const fs::path& to) {
+void CopyGnuplot(TOutputText& err, const fs::path& from, const fs::path& to) {
     const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
     if (IsThere(frontEnd)) return SayKept(err, frontEnd);
     std::error_code error;
@@ -76,19 +76,24 @@ void CopyGnuplot(std::ostream& err, const fs::path& from, const fs::path& to) {
 }
 #endif
 
+constexpr TArgument InitArguments[] = {
+    {.Name = "DIR",
+     .ValueName = "",
+     .Description = "the folder to lay out (made when it is not there)",
+     .Kind = TArgumentKind::Positional,
+     .Required = true},
+};
+
 class TInitCommand : public TCommand {
 public:
-    void Define(CLI::App& command) override {
-        command.add_option("DIR", Folder_, "the folder to lay out (made when it is not there)")
-            ->type_name("")
-            ->required();
-    }
+    TArguments Arguments() const override { return InitArguments; }
     bool WorksInProgramFolder() const override { return false; }
 
-    int Run(TCommandLineHost& host) override {
-        if (Folder_.empty()) throw TUsageError{"DIR is empty"};
+    int Run(TCommandLineHost& host, const TGivenArguments& given) override {
+        const std::string& folderText = given.Value("DIR");
+        if (folderText.empty()) throw TUsageError{"DIR is empty"};
         const fs::path from = PathOf(host.ProgramFolder());
-        fs::path folder = PathOf(AbsolutePath(Folder_)).lexically_normal();
+        fs::path folder = PathOf(AbsolutePath(folderText)).lexically_normal();
         if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
         try {
             MakeFolder(folder);
@@ -110,9 +115,6 @@ public:
         host.Out() << TextOf(folder / "") << '\n';
         return Done;
     }
-
-private:
-    std::string Folder_;
 };
 
 } // namespace

@@ -7,9 +7,17 @@ namespace geninst::cli {
 
 namespace {
 
+constexpr TArgument InstanceArguments[] = {PresetNameArgument, AArgument,          BArgument,
+                                           NoWaitArgument,     PlotOutputArgument, VerboseArgument};
+
 class TInstanceCommand : public TPlotCommand {
+public:
+    TArguments Arguments() const override { return InstanceArguments; }
+
 protected:
-    void Show(TCommandLineHost& host, int32_t A, int32_t B) override { ShowInstance(host, A, B); }
+    void Show(TCommandLineHost& host, const TGivenArguments&, int32_t A, int32_t B) override {
+        ShowInstance(host, A, B);
+    }
     const char* PictureName() const override { return "courbe"; }
 };
 

@@ -2,14 +2,26 @@
 // name, or --a and --b (and, where the command takes it, --preset).
 #pragma once
 
-#include "cli/integerargument.h"
-
-#include <CLI/CLI.hpp>
+#include "cli/arguments.h"
 
 #include <cstdint>
-#include <string>
 
 namespace geninst::cli {
+
+inline constexpr TArgument PresetNameArgument{.Name = "PRESET",
+                                              .ValueName = "",
+                                              .Description =
+                                                  "H1 to H5 (any case), or else --a and --b",
+                                              .Kind = TArgumentKind::Positional};
+inline constexpr TArgument AArgument{
+    .Name = "--a", .ValueName = "A", .Description = "points on each circle (with --b)"};
+inline constexpr TArgument BArgument{
+    .Name = "--b", .ValueName = "B", .Description = "number of circles (with --a)"};
+inline constexpr TArgument PresetNumberArgument{
+    .Name = "--preset",
+    .ValueName = "N",
+    .Description = "preset number 0 to 255 (with --a and --b; default 0): 1 to 5 take that "
+                   "preset's data line and reference value"};
 
 struct TInstanceChoice {
     int32_t A = 0;
@@ -17,20 +29,10 @@ struct TInstanceChoice {
     uint8_t Preset = 0; // 1 to 5 for H1 to H5; any number 0 to 255 by --preset
 };
 
-class TInstanceArguments {
-public:
-    // Declares PRESET, --a, --b and, when `withPresetNumber`, --preset.
-    void Define(CLI::App& command, bool withPresetNumber);
-    // The choice made; raises TUsageError, and for A or B outside 0 to 500
-    // the range failure of every command, before any command runs. B is
-    // converted before A, as the window does.
-    TInstanceChoice Choice() const;
-
-private:
-    std::string PresetName_;
-    CLI::Option* PresetNameOption_ = nullptr;
-    TIntegerArgument A_, B_, PresetNumber_;
-    bool WithPresetNumber_ = false;
-};
+// The choice that PRESET, --a, --b and, when `withPresetNumber`, --preset
+// make; raises TUsageError, and for A or B outside 0 to 500 the range failure
+// of every command, before any command runs. B is converted before A, as
+// the window does.
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber);
 
 } // namespace geninst::cli

@@ -3,10 +3,12 @@
 #include "platform/commandline.h"
 #include "platform/programfolder.h"
 
-#include <iostream>
-
 int main(int argc, char** argv) {
     // In UTF-8 on every system.
-    return geninst::cli::Run(geninst::CommandLineArguments(argc, argv), {std::cout, std::cerr},
-                             geninst::ExecutableFolder());
+    const std::vector<std::string> arguments = geninst::CommandLineArguments(argc, argv);
+    // The results gathered, the messages written a line at a time, each after the results before
+    // it.
+    geninst::cli::TOutputText out(geninst::WriteStandardOutput);
+    geninst::cli::TOutputText err(geninst::WriteStandardError, true, &out);
+    return geninst::cli::Run(arguments, {out, err}, geninst::ExecutableFolder());
 }

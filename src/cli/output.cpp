@@ -5,7 +5,14 @@
 
 namespace geninst::cli {
 
-void SayProblem(std::ostream& err, const std::string& text) {
+void TOutputText::Flush() {
+    if (!Write_ || Text_.empty()) return;
+    if (Before_) Before_->Flush();
+    Write_(Text_);
+    Text_.clear();
+}
+
+void SayProblem(TOutputText& err, const std::string& text) {
     err << "geninst-cli: " << text << '\n';
 }
 
@@ -13,7 +20,7 @@ std::string PrintedPath(const std::string& path) {
     return path.empty() ? path : ShownPath(AbsolutePath(path));
 }
 
-void PrintPath(std::ostream& out, const std::string& path) {
+void PrintPath(TOutputText& out, const std::string& path) {
     out << PrintedPath(path) << '\n';
 }
 

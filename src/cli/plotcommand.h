@@ -8,23 +8,39 @@
 
 namespace geninst::cli {
 
+#ifdef _WIN32
+// The host never waits here: the Windows gnuplot would keep the command
+// waiting for the user. The flag stays for scripts that other systems share.
+inline constexpr const char* NoWaitHelp =
+    "return once gnuplot has started, as every plot command does on Windows (gnuplot writes "
+    "the pictures, then waits for you in its window)";
+#else
+inline constexpr const char* NoWaitHelp =
+    "return once gnuplot's front end has started, before the pictures are "
+    "written (by default the command returns when they are complete)";
+#endif
+
+inline constexpr TArgument NoWaitArgument{
+    .Name = "--no-wait", .ValueName = "", .Description = NoWaitHelp, .Kind = TArgumentKind::Flag};
+inline constexpr TArgument PlotOutputArgument{
+    .Name = "--output",
+    .ValueName = "PREFIX",
+    .Description = "copy the pictures to PREFIX.emf, PREFIX.png and PREFIX.gif (folders made "
+                   "as needed) and print those paths; waits for gnuplot",
+    .Excludes = "--no-wait"};
+
+// Both plot with PRESET, --a, --b, then NoWaitArgument, PlotOutputArgument
+// and VerboseArgument; the solution adds --sol.
 class TPlotCommand : public TCommand {
 public:
-    void Define(CLI::App& command) override;
-    int Run(TCommandLineHost& host) override;
+    int Run(TCommandLineHost& host, const TGivenArguments& given) override;
 
 protected:
     // The command of the plot module, ShowInstance or ShowSolution.
-    virtual void Show(TCommandLineHost& host, int32_t A, int32_t B) = 0;
+    virtual void Show(TCommandLineHost& host, const TGivenArguments& given, int32_t A,
+                      int32_t B) = 0;
     // The pictures' name in tmp/, without extension.
     virtual const char* PictureName() const = 0;
-
-    TInstanceArguments Instance_;
-
-private:
-    bool NoWait_ = false;
-    bool Verbose_ = false;
-    TOutputOption Output_;
 };
 
 } // namespace geninst::cli

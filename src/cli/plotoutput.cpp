@@ -14,28 +14,15 @@ TPlotLock LockPlots(const TCommandLineHost& host) {
     });
 }
 
-void DefineVerbose(CLI::App& command, bool& verbose) {
-    command
-        .add_flag("--verbose", verbose,
-                  "show gnuplot's informational lines too (its warnings and errors always show)")
-        ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-}
-
-CLI::Option* TOutputOption::Define(CLI::App& command, const std::string& help) {
-    Option_ = command.add_option("--output", Prefix_, help)
-                  ->type_name("PREFIX")
-                  ->multi_option_policy(CLI::MultiOptionPolicy::Throw);
-    return Option_;
-}
-
-std::string TOutputOption::Prefix() const {
-    const std::size_t slash = Prefix_.find_last_of(PathSeparator == '/' ? "/" : "/\\");
-    const std::string name = Prefix_.substr(slash == std::string::npos ? 0 : slash + 1);
+std::string OutputPrefix(const TGivenArguments& given) {
+    const std::string& prefix = given.Value("--output");
+    const std::size_t slash = prefix.find_last_of(PathSeparator == '/' ? "/" : "/\\");
+    const std::string name = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
     if (name.empty() || name == "." || name == "..")
         throw TUsageError{"--output takes the pictures' path without extension, such as "
                           "figures/h1, not the folder '" +
-                          Prefix_ + "'"};
-    return ShownPath(AbsolutePath(Prefix_));
+                          prefix + "'"};
+    return ShownPath(AbsolutePath(prefix));
 }
 
 } // namespace geninst::cli

@@ -1,11 +1,11 @@
 // What the plot commands of geninst-cli share around their plot: the lock of
-// the program folder, and --output, which names the copies of the pictures.
+// the program folder, --verbose, and --output, which names the copies of the
+// pictures.
 #pragma once
 
+#include "cli/arguments.h"
 #include "cli/clihost.h"
 #include "plot/plotfiles.h"
-
-#include <CLI/CLI.hpp>
 
 #include <string>
 
@@ -15,20 +15,14 @@ namespace geninst::cli {
 // is said on the host's message stream.
 TPlotLock LockPlots(const TCommandLineHost& host);
 
-// --verbose: gnuplot's informational lines shown too.
-void DefineVerbose(CLI::App& command, bool& verbose);
+inline constexpr TArgument VerboseArgument{
+    .Name = "--verbose",
+    .ValueName = "",
+    .Description = "show gnuplot's informational lines too (its warnings and errors always show)",
+    .Kind = TArgumentKind::Flag};
 
-class TOutputOption {
-public:
-    CLI::Option* Define(CLI::App& command, const std::string& help);
-    bool Given() const { return Option_->count() > 0; }
-    // The prefix, made absolute against the working folder; raises
-    // TUsageError for one that names a folder.
-    std::string Prefix() const;
-
-private:
-    std::string Prefix_;
-    CLI::Option* Option_ = nullptr;
-};
+// The prefix that --output gives, made absolute against the working folder;
+// raises TUsageError for one that names a folder.
+std::string OutputPrefix(const TGivenArguments& given);
 
 } // namespace geninst::cli

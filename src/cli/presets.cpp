@@ -9,10 +9,10 @@ namespace {
 
 class TPresetsCommand : public TCommand {
 public:
-    void Define(CLI::App&) override {}
+    TArguments Arguments() const override { return {}; }
     bool WorksInProgramFolder() const override { return false; }
 
-    int Run(TCommandLineHost& host) override {
+    int Run(TCommandLineHost& host, const TGivenArguments&) override {
         for (std::size_t i = 0; i < Presets.size(); ++i) {
             const TPreset& preset = Presets[i];
             host.Out() << preset.Name << "  A=" << preset.A << "  B=" << preset.B << "  "

@@ -9,22 +9,27 @@ namespace geninst::cli {
 
 namespace {
 
+constexpr TArgument SolutionArguments[] = {
+    PresetNameArgument,
+    AArgument,
+    BArgument,
+    NoWaitArgument,
+    PlotOutputArgument,
+    VerboseArgument,
+    {.Name = "--sol",
+     .ValueName = "FILE",
+     .Description = "first replace Solution.txt with the routes of a solution (CVRPLIB routes or "
+                    "a TSPLIB tour file), each from the depot and back"},
+};
+
 class TSolutionCommand : public TPlotCommand {
 public:
-    void Define(CLI::App& command) override {
-        TPlotCommand::Define(command);
-        Sol_ = command
-                   .add_option("--sol", SolPath_,
-                               "first replace Solution.txt with the routes of a solution "
-                               "(CVRPLIB routes or a TSPLIB tour file), each from the depot "
-                               "and back")
-                   ->type_name("FILE");
-    }
+    TArguments Arguments() const override { return SolutionArguments; }
 
 protected:
-    void Show(TCommandLineHost& host, int32_t A, int32_t B) override {
-        if (Sol_->count() > 0) {
-            const std::string previous = WriteSolutionFileFrom(host, A, B, SolPath_);
+    void Show(TCommandLineHost& host, const TGivenArguments& given, int32_t A, int32_t B) override {
+        if (given.Given("--sol")) {
+            const std::string previous = WriteSolutionFileFrom(host, A, B, given.Value("--sol"));
             if (!previous.empty())
                 SayProblem(host.Err(),
                            "the Solution.txt replaced is kept as " + ShownPath(previous));
@@ -32,10 +37,6 @@ protected:
         ShowSolution(host, A, B);
     }
     const char* PictureName() const override { return "Solution"; }
-
-private:
-    std::string SolPath_;
-    CLI::Option* Sol_ = nullptr;
 };
 
 } // namespace

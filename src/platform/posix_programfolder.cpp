@@ -224,16 +224,16 @@ std::string ProgramFolderProblemText(const TProgramFolderChoice& choice) {
 }
 
 std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
-                                       std::ostream& messages) {
+                                       std::string& messages) {
     const TProgramFolderChoice choice = ChooseProgramFolder(installedFolder);
     if (choice.Made)
-        messages << program << ": made your program folder " << choice.Folder << " ("
-                 << installedFolder << " "
-                 << (ProgramFolderBelongsToPackage() ? "belongs to the package"
-                                                     : "is not writable for you")
-                 << ")\n";
+        messages += std::string(program) + ": made your program folder " + choice.Folder + " (" +
+                    installedFolder + " " +
+                    (ProgramFolderBelongsToPackage() ? "belongs to the package"
+                                                     : "is not writable for you") +
+                    ")\n";
     else if (const std::string problem = ProgramFolderProblemText(choice); !problem.empty())
-        messages << program << ": " << problem << '\n';
+        messages += std::string(program) + ": " + problem + '\n';
     return choice.Folder;
 }
 

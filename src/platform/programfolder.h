@@ -8,7 +8,6 @@
 
 #include "platform/host.h"
 
-#include <ostream>
 #include <string>
 
 namespace geninst {
@@ -54,10 +53,10 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = Ex
 // (after "<program>: " on a command line); empty when it can.
 std::string ProgramFolderProblemText(const TProgramFolderChoice& choice);
 
-// ChooseProgramFolder for a command line, from `installedFolder`: says on
-// `messages`, as "<program>: ...", that the per-user folder was made and
-// where, or why it could not be.
+// ChooseProgramFolder for a command line, from `installedFolder`: adds to
+// `messages` the line "<program>: ..." that says the per-user folder was made
+// and where, or why it could not be.
 std::string ChooseProgramFolderTelling(const char* program, const std::string& installedFolder,
-                                       std::ostream& messages);
+                                       std::string& messages);
 
 } // namespace geninst

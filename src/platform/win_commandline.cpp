@@ -51,6 +51,18 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return arguments;
 }
 
+// Through the C runtime's streams, in the binary mode set above: the
+// console takes the UTF-8 bytes as they are.
+void WriteStandardOutput(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+    std::fflush(stdout);
+}
+
+void WriteStandardError(std::string_view bytes) {
+    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
+    std::fflush(stderr);
+}
+
 std::string AbsolutePath(const std::string& path) {
     const std::wstring wide = platform::WideText(path);
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

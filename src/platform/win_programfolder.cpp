@@ -37,7 +37,7 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, boo
 }
 
 std::string ChooseProgramFolderTelling(const char*, const std::string& installedFolder,
-                                       std::ostream&) {
+                                       std::string&) {
     return installedFolder;
 }
 

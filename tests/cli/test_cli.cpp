@@ -1,4 +1,5 @@
 // geninst-cli as scripts use it: arguments, exit status, the two outputs.
+#include "cli/output.h"
 #include "support/cli_run.h"
 #include "support/programs.h"
 #include "support/test_host.h"
@@ -516,4 +517,37 @@ TEST(CommandLine, GlobalOptionsAfterTheCommand) {
     EXPECT_EQ(r.Exit, 2);
     EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
               "geninst-cli: --folder: At Most 1 required but received 2");
+}
+
+namespace {
+
+// What the two outputs below wrote, in the order they wrote it.
+std::string Written;
+void WriteResults(std::string_view bytes) {
+    Written += "[out]" + std::string(bytes);
+}
+void WriteMessages(std::string_view bytes) {
+    Written += "[err]" + std::string(bytes);
+}
+
+} // namespace
+
+TEST(CommandLine, MessagesAreWrittenByTheLineAfterTheResultsBeforeThem) {
+    Written.clear();
+    {
+        geninst::cli::TOutputText out(WriteResults);
+        geninst::cli::TOutputText err(WriteMessages, true, &out);
+        out << "first path\n" << 42 << '\n';
+        EXPECT_EQ(Written, "") << "results are gathered";
+        err << "geninst-cli: "
+            << "half a line";
+        EXPECT_EQ(Written, "") << "a message is written once its line is whole";
+        err << '\n';
+        EXPECT_EQ(Written, "[out]first path\n42\n[err]geninst-cli: half a line\n");
+        out << "last path\n";
+        geninst::cli::TOutput{out, err}.Flush(); // as before a program starts
+        EXPECT_EQ(Written, "[out]first path\n42\n[err]geninst-cli: half a line\n[out]last path\n");
+        out << "at the end\n";
+    }
+    EXPECT_TRUE(Written.ends_with("[out]at the end\n")) << Written;
 }

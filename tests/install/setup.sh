@@ -11,7 +11,7 @@ base=$("$setup" --list)
 full=$("$setup" --test --list)
 has() { printf '%s\n' "$1" | grep -qx -- "$2"; }
 
-for needed in build-essential cmake libcli11-dev qt6-base-dev gnuplot-qt; do
+for needed in build-essential cmake qt6-base-dev gnuplot-qt; do
   has "$base" "$needed" || fail "scripts/setup does not install $needed"
 done
 for tool in wine wine64 g++-mingw-w64-x86-64-posix lintian valgrind clang hyperfine xvfb \

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <utility>
 
 namespace fs = std::filesystem;
@@ -70,13 +69,13 @@ TProgramResult RunCommandLine(const std::vector<std::string>& arguments,
     TProgramResult result;
     {
         const TEnvironmentChange change(setEnvironment);
-        std::ostringstream out, err;
+        cli::TOutputText out, err;
         const std::u8string installed =
             PathOfText(GENINST_CLI).make_preferred().parent_path().u8string();
         result.Exit = cli::Run(arguments, {out, err},
                                std::string(installed.begin(), installed.end()) + PathSeparator);
-        result.Out = out.str();
-        result.Err = err.str();
+        result.Out = out.Text();
+        result.Err = err.Text();
     }
     fs::current_path(before);
     return result;

@@ -1,0 +1,66 @@
+// The arguments of a command as it declares them, in a table, and what a
+// command line gave them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace geninst::cli {
+
+enum class TArgumentKind : uint8_t {
+    Option,     // --name VALUE, or --name=VALUE
+    Flag,       // --name alone, or --name=yes|no|...
+    Positional, // a word of its own
+};
+
+// One argument, given at most once.
+struct TArgument {
+    const char* Name;      // "--sol", or a positional's name, "PRESET"
+    const char* ValueName; // the value's name in the help, "FILE"; "" for none
+    const char* Description;
+    TArgumentKind Kind = TArgumentKind::Option;
+    bool Required = false;
+    const char* Choices = nullptr;  // the only values it takes, separated by commas
+    const char* Excludes = nullptr; // the option that may not come with it
+};
+
+// A command's arguments, in the order its help lists them.
+using TArguments = std::span<const TArgument>;
+
+// What a command line gave each of a command's arguments: every value, in
+// the order given (a flag's value is "true" unless "=" gives one).
+class TGivenArguments {
+public:
+    explicit TGivenArguments(TArguments arguments)
+        : Arguments_(arguments), Values_(arguments.size()) {}
+
+    TArguments Arguments() const { return Arguments_; }
+    bool Given(std::string_view name) const { return !Values(name).empty(); }
+    // The value given; empty when there is none.
+    const std::string& Value(std::string_view name) const;
+    // A flag given with a value that says yes ("--json" alone does).
+    bool Flag(std::string_view name) const;
+
+    const std::vector<std::string>& Values(std::string_view name) const {
+        return Values_[IndexOf(name)];
+    }
+    std::vector<std::string>& ValuesAt(std::size_t index) { return Values_[index]; }
+    const std::vector<std::string>& ValuesAt(std::size_t index) const { return Values_[index]; }
+
+private:
+    std::size_t IndexOf(std::string_view name) const;
+
+    TArguments Arguments_;
+    std::vector<std::vector<std::string>> Values_;
+};
+
+// What a flag's value says: "true", "yes", "on", "enable", a letter t, y or
+// +, a number above 0 for yes; "false", "no", "off", "disable", f, n, - or a
+// number up to 0 for no (any case); nothing for any other value.
+std::optional<bool> FlagValue(const std::string& value);
+
+} // namespace geninst::cli

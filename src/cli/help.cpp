@@ -1,0 +1,97 @@
+#include "cli/help.h"
+
+#include "cli/parser.h"
+#include "cli/shownpath.h"
+
+namespace geninst::cli {
+
+namespace {
+
+#ifdef _WIN32
+constexpr const char* Footer =
+    "DIR must hold Data\\, Solution\\ and tmp\\, which only init DIR creates; the plot\n"
+    "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
+    "instance has at most 500 points (A x B).\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.\n";
+#else
+constexpr const char* Footer =
+    "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
+    "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
+    "\n"
+    "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.\n";
+#endif
+
+// Where the descriptions start.
+constexpr std::size_t DescriptionColumn = 30;
+
+// "  NAME", then its description from the column on, or on the next line
+// when the name reaches it.
+void AddLine(std::string& help, const std::string& name, std::string_view description) {
+    const std::size_t start = help.size();
+    help += "  " + name;
+    const std::size_t width = help.size() - start;
+    if (width < DescriptionColumn)
+        help.append(DescriptionColumn - width, ' ');
+    else
+        help += "\n" + std::string(DescriptionColumn, ' ');
+    for (const char c : description) {
+        help += c;
+        if (c == '\n') help.append(DescriptionColumn, ' ');
+    }
+    help += '\n';
+}
+
+void AddHelpOption(std::string& help) {
+    AddLine(help, "-h,--help", "Print this help message and exit");
+}
+
+// The argument's name with its value's, and whether it is required.
+std::string NameWithValue(const TArgument& argument) {
+    if (argument.Kind == TArgumentKind::Flag) return argument.Name;
+    std::string name = std::string(argument.Name) + " " + argument.ValueName;
+    if (argument.Choices) name += ":{" + std::string(argument.Choices) + "}";
+    return name + (argument.Required ? " (required)" : "");
+}
+
+} // namespace
+
+std::string ProgramHelp() {
+    std::string help = "Generates and plots the instances of the concentric-circles family, "
+                       "exports them for CVRP solvers and checks their solutions.\n" +
+                       UsageLine(nullptr) + "\nOptions:\n";
+    AddHelpOption(help);
+    for (const TArgument& argument : ProgramArguments())
+        AddLine(help, NameWithValue(argument), argument.Description);
+    help += "\n\nSubcommands:\n";
+    for (const TCommandEntry& command : Commands())
+        AddLine(help, command.Name, ShownPath(command.Summary));
+    return help + "\n" + Footer;
+}
+
+std::string CommandHelp(const TCommandEntry& command, TArguments arguments) {
+    std::string help = ShownPath(command.Summary) + "\n" + UsageLine(&command);
+    bool positionals = false;
+    for (const TArgument& argument : arguments)
+        if (argument.Kind == TArgumentKind::Positional) {
+            if (!positionals) help += "\nPositionals:\n";
+            positionals = true;
+            AddLine(help, NameWithValue(argument), argument.Description);
+        }
+    help += "\nOptions:\n";
+    AddHelpOption(help);
+    for (const TArgument& argument : arguments)
+        if (argument.Kind != TArgumentKind::Positional)
+            AddLine(help, NameWithValue(argument), argument.Description);
+    return help + "\n" + Footer;
+}
+
+std::string UsageLine(const TCommandEntry* command) {
+    if (!command) return "Usage: geninst-cli [--folder DIR] COMMAND [ARGUMENTS]\n";
+    return std::string("Usage: geninst-cli ") + command->Name + (*command->Usage ? " " : "") +
+           command->Usage + "\n";
+}
+
+} // namespace geninst::cli

@@ -1,0 +1,54 @@
+// geninst-cli's command line read: the program's own options, the commands
+// it names, each with its arguments, and what is wrong with it.
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/command.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace geninst::cli {
+
+// The program's own options, before or after the command's name: --version
+// and --folder (the help, -h or --help, belongs to the program and to each
+// command).
+TArguments ProgramArguments();
+
+// A command named on the line, with what the line gave its arguments.
+struct TNamedCommand {
+    const TCommandEntry* Entry;
+    std::unique_ptr<TCommand> Command;
+    TGivenArguments Given;
+};
+
+struct TCommandLine {
+    enum class TAsked : uint8_t { Command, Help, Version, WrongUsage };
+    TAsked Asked = TAsked::Command;
+    // WrongUsage: what is wrong.
+    std::string Problem;
+    TGivenArguments Program{ProgramArguments()};
+    // In the order of the line; a line may name several.
+    std::vector<TNamedCommand> Commands;
+    // The words that no command or argument took, in the order of the line:
+    // the name of an unknown command, or a command's surplus words.
+    std::vector<std::string> Unknown;
+
+    // The command the line reached first, whose help and usage it is given;
+    // none when it names none.
+    TNamedCommand* Reached() { return Commands.empty() ? nullptr : &Commands.front(); }
+    // The command to run: of those named, the first in the help's order.
+    TNamedCommand* ToRun();
+};
+
+// Reads `arguments` (without the program's name). An option takes the next
+// word as its value, whatever it is, or the one after "="; a command's
+// surplus words and unknown options are said wrong; "--" and "++" end a
+// command's arguments (parser.cpp tells how).
+TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What is said of `words` that no one expected.
+std::string NotExpectedText(const std::vector<std::string>& words);
+
+} // namespace geninst::cli
