@@ -10,9 +10,18 @@ namespace geninst {
 
 namespace {
 
-double ArcLength(const TInstancePoint& from, const TInstancePoint& to) {
-    const double dx = ExportedX(from) - ExportedX(to);
-    const double dy = ExportedY(from) - ExportedY(to);
+// A point as the solvers have it.
+struct TExportedPoint {
+    double X, Y;
+};
+
+TExportedPoint Exported(const TInstancePoint& point) {
+    return {ExportedX(point), ExportedY(point)};
+}
+
+double ArcLength(TExportedPoint from, TExportedPoint to) {
+    const double dx = from.X - to.X;
+    const double dy = from.Y - to.Y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -56,14 +65,16 @@ TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, in
     result.Number = number;
     result.Line = route.Line;
     result.Customers = route.Customers;
-    const TInstancePoint* previous = &table.Points[0];
+    const TExportedPoint depot = Exported(table.Points[0]);
+    TExportedPoint previous = depot;
     for (int32_t customer : route.Customers) {
         const TInstancePoint& point = table.Points[customer];
+        const TExportedPoint next = Exported(point);
         result.Load += Demand(point);
-        result.Distance += ArcCost(ArcLength(*previous, point), rounding);
-        previous = &point;
+        result.Distance += ArcCost(ArcLength(previous, next), rounding);
+        previous = next;
     }
-    result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
+    result.Distance += ArcCost(ArcLength(previous, depot), rounding);
     return result;
 }
 
@@ -159,15 +170,16 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
     check.Problems = solution.Problems;
 
     int32_t used = 0; // the routes that visit anyone
+    check.Routes.reserve(solution.Routes.size());
     for (const TSolutionRoute& route : solution.Routes) {
         TRouteCheck result =
             CheckRoute(table, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
-        const std::string name = "route " + IntegerText(result.Number);
+        const auto name = [&result] { return "route " + IntegerText(result.Number); };
         if (route.Numbers.empty())
-            check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name + " is empty"});
+            check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name() + " is empty"});
         if (result.Load > capacity)
             check.Problems.push_back({TProblemKind::OverCapacity, route.Line,
-                                      name + " carries " + std::to_string(result.Load) +
+                                      name() + " carries " + std::to_string(result.Load) +
                                           ", over the capacity " + IntegerText(capacity)});
         used += !route.Numbers.empty();
         check.TotalLoad += result.Load;
