@@ -2,6 +2,7 @@
 // readers of the two solution layouts.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -57,12 +58,14 @@ int64_t DigitsValue(std::string_view word);
 // AllDigits and DigitsValue in one pass: false when `word` is not all
 // digits, else `value` is DigitsValue's.
 inline bool ReadDigits(std::string_view word, int64_t& value) {
-    value = 0;
+    constexpr int64_t Beyond = int64_t{INT32_MAX} + 1; // where the value stays once there
+    int64_t digits = 0;
     for (char c : word) {
-        if (!IsDigit(c)) return false;
-        if (value >= 0) value = value * 10 + (c - '0');
-        if (value > INT32_MAX) value = -1;
+        const auto digit = static_cast<unsigned char>(c) - unsigned{'0'};
+        if (digit > 9) return false;
+        digits = std::min(digits * 10 + digit, Beyond);
     }
+    value = digits == Beyond ? -1 : digits;
     return true;
 }
 
