@@ -28,12 +28,15 @@ void AppendRow(std::string& text, std::string_view route, std::string_view line,
 // An integer's digits, held for a row.
 class TDigits {
 public:
-    explicit TDigits(int64_t value) : End_(std::to_chars(Text_, Text_ + sizeof Text_, value).ptr) {}
-    operator std::string_view() const { return {Text_, static_cast<std::size_t>(End_ - Text_)}; }
+    explicit TDigits(int64_t value) {
+        const char* const end = std::to_chars(Text_, Text_ + sizeof Text_, value).ptr;
+        Length_ = static_cast<std::size_t>(end - Text_);
+    }
+    operator std::string_view() const { return {Text_, Length_}; }
 
 private:
     char Text_[20]; // "-9223372036854775808"
-    char* End_;
+    std::size_t Length_ = 0;
 };
 
 // " 31 46 35": each customer after a blank, appended a block at a time.
