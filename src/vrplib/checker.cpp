@@ -3,6 +3,7 @@
 #include "textfiles/numbertext.h"
 #include "vrplib/vrpnumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -107,6 +108,40 @@ void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>
     }
 }
 
+// What std::to_chars writes for a whole number below 2^53 in magnitude,
+// the costs of the integer roundings, without its general way: the digits,
+// which are the fewest that read back since the doubles there are at most 1
+// apart, or the same digits without their trailing zeros in the scientific
+// form ("1e+06", "2.5e+07") when that is shorter. False, and nothing
+// written, for other values and for -0.
+bool WriteWholeNumberText(char*& out, double value) {
+    if (!(std::fabs(value) < 0x1p53) || (value == 0 && std::signbit(value))) return false;
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) != value) return false;
+    char digits[20];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    const char* const first = digits + (whole < 0);
+    const char* kept = end;
+    while (kept - first > 1 && kept[-1] == '0')
+        --kept;
+    const auto length = end - first, significant = kept - first;
+    // "d.ddde+XX": the exponent is below 16, of two digits.
+    if (significant + (significant > 1) + 4 >= length) {
+        out = std::copy(static_cast<const char*>(digits), end, out);
+        return true;
+    }
+    out = std::copy(static_cast<const char*>(digits), first + 1, out);
+    if (significant > 1) {
+        *out++ = '.';
+        out = std::copy(first + 1, kept, out);
+    }
+    *out++ = 'e';
+    *out++ = '+';
+    *out++ = static_cast<char>('0' + (length - 1) / 10);
+    *out++ = static_cast<char>('0' + (length - 1) % 10);
+    return true;
+}
+
 } // namespace
 
 std::string_view RoundingName(TRounding rounding) {
@@ -146,8 +181,9 @@ double ArcCost(double length, TRounding rounding) {
 
 std::string CostText(double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return {text, result.ptr};
+    char* end = text;
+    if (!WriteWholeNumberText(end, value)) end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
 }
 
 bool CostMatches(double stated, double unit, double total, TRounding rounding) {
