@@ -3,22 +3,10 @@
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "instance/instancefile.h"
-#include "textfiles/textfile.h"
 
 namespace geninst::cli {
 
 namespace {
-
-// The point count of an instance file's header line, its sixth line.
-int32_t PointCountOf(const std::string& instanceFile) {
-    TTextFile file;
-    file.OpenForReading(instanceFile);
-    for (int line = 1; line < 6; ++line)
-        file.SkipLine();
-    const int32_t count = file.ReadInteger();
-    file.Close();
-    return count;
-}
 
 // The file has as many point lines as the data line's point count says,
 // whatever A and B are; the user hears when that is not the instance's.
@@ -49,9 +37,9 @@ public:
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const TInstanceChoice choice = InstanceChoice(given, true);
-        GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
+        const int32_t pointCount = GenerateInstanceFile(host, choice.A, choice.B, choice.Preset);
         const std::string path = InstanceFilePath(host, choice.A, choice.B, choice.Preset);
-        WarnOfPointCount(host.Err(), choice, PointCountOf(path));
+        WarnOfPointCount(host.Err(), choice, pointCount);
         PrintPath(host.Out(), path);
         return Done;
     }

@@ -77,7 +77,7 @@ std::string InstanceFilePath(const THost& host, int32_t A, int32_t B, uint8_t pr
     return host.ProgramFolder() + "Data" + PathSeparator + InstanceFileName(A, B, preset);
 }
 
-void GenerateInstanceFile(THost& host, int32_t A, int32_t B, uint8_t Preset) {
+int32_t GenerateInstanceFile(THost& host, int32_t A, int32_t B, uint8_t Preset) {
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
 
@@ -114,6 +114,7 @@ void GenerateInstanceFile(THost& host, int32_t A, int32_t B, uint8_t Preset) {
         instance.WriteLine({text, static_cast<std::size_t>(end - text)});
     }
     instance.Close();
+    return line.PointCount;
 }
 
 } // namespace geninst

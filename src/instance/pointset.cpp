@@ -2,7 +2,7 @@
 
 #include "base/failures.h"
 
-#include <array>
+#include <algorithm>
 #include <cmath>
 
 namespace geninst {
@@ -34,31 +34,31 @@ void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t 
     // With both sides checked, neither the circles' loop nor A x B can overflow.
     CheckInstanceSides(A, B);
     if (A * B > MaxPoints) throw OutOfLimits(A, B);
-    table = TPointTable{};
-    // Every circle has the same A angles: their cosine and sine once each.
-    struct TDirection {
-        long double Cos, Sin;
-    };
-    std::array<TDirection, MaxPoints> directions;
+    table.Count = A * B;
+    table.Points[0] = {0, 0, 0};
+    // Every circle has the same A angles: their cosine and sine once each,
+    // for the point on each circle.
     for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
         // Extended precision throughout, rounded once when stored, so that
         // 0, +-r and +-r/2 come out exact.
         const long double angle = (2 * (j - 1) * Pi) / A;
-        directions[j - 1] = {std::cos(angle), std::sin(angle)};
-    }
-    int32_t k = 0;
-    for (int32_t i = 1; i <= B; ++i) {
-        const long double radius = 30 * i;
-        for (int32_t j = 1; j <= A; ++j) {
-            TInstancePoint& point = table.Points[++k];
-            point.X = static_cast<double>(directions[j - 1].Cos * radius);
-            point.Y = static_cast<double>(directions[j - 1].Sin * radius);
-            CheckRange(host, {i, j, 'X', point.X});
-            CheckRange(host, {i, j, 'Y', point.Y});
-            point.Quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
+        const long double cos = std::cos(angle), sin = std::sin(angle);
+        const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
+        for (int32_t i = 1; i <= B; ++i) {
+            const long double radius = 30 * i;
+            table.Points[(i - 1) * A + j] = {static_cast<double>(cos * radius),
+                                             static_cast<double>(sin * radius), quantity};
         }
     }
-    table.Count = A * B;
+    std::fill(table.Points.begin() + table.Count + 1, table.Points.end(), TInstancePoint{0, 0, 0});
+    // Said circle after circle, point after point; only a circle of a radius
+    // above 300, the eleventh and those after it, can reach beyond.
+    for (int32_t i = 11; i <= B; ++i)
+        for (int32_t j = 1; j <= A; ++j) {
+            const TInstancePoint& point = table.Points[(i - 1) * A + j];
+            CheckRange(host, {i, j, 'X', point.X});
+            CheckRange(host, {i, j, 'Y', point.Y});
+        }
 }
 
 } // namespace geninst

@@ -10,16 +10,18 @@
 namespace geninst {
 
 struct TInstancePoint {
-    double X = 0;
-    double Y = 0;
-    double Quantity = 0; // 10 or 30 on a circle, 0 for the centre and unused entries
+    double X;
+    double Y;
+    double Quantity; // 10 or 30 on a circle, 0 for the centre and unused entries
 };
 
 constexpr int32_t MaxPoints = 500;
 
+// Made to be filled by GenerateInstancePoints, which writes every entry: the
+// points are not set before.
 struct TPointTable {
-    std::array<TInstancePoint, MaxPoints + 1> Points{}; // entry 0 is the centre
-    int32_t Count = 0;                                  // A x B
+    std::array<TInstancePoint, MaxPoints + 1> Points; // entry 0 is the centre
+    int32_t Count = 0;                                // A x B
 };
 
 // Raises TRangeError, "Instance hors limites", for A or B negative or above

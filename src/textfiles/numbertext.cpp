@@ -399,11 +399,12 @@ constexpr auto DigitPairs = [] {
     return pairs;
 }();
 
-// A whole number below 10^15 divided by 10^j, 10^j exact: the usual
-// coordinate. When the magnitude times 10^j rounds to a whole number m, the
-// magnitude lies within 2^-53 of itself of m / 10^j, far less than half a
-// unit in the 15th digit; so both roundings of the 18 digits come back to
-// the digits of m, and they are written at once.
+// A whole number below 10^15 divided by 10^j, 10^j exact: a short decimal
+// such as a coordinate read with more than four decimals. When the magnitude
+// times 10^j rounds to a whole number m, the magnitude lies within 2^-53 of
+// itself of m / 10^j, far less than half a unit in the 15th digit; so both
+// roundings of the 18 digits come back to the digits of m, and they are
+// written at once.
 bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
     if (!(magnitude >= 1e-3 && magnitude < 1e15)) return false;
     for (int j = 0; j <= 22; ++j) {
@@ -440,14 +441,12 @@ bool ShortDecimalDigits(double magnitude, TDecimal& decimal) {
 }
 
 // The magnitude taken to 18 significant digits, rounded to nearest, then
-// rounded half up to 15, trailing zeros dropped.
-TDecimal FifteenDigits(double magnitude) {
-    TDecimal decimal;
-    if (ShortDecimalDigits(magnitude, decimal)) return decimal;
+// rounded half up to 15, trailing zeros dropped: the rule itself.
+TDecimal EighteenDigitsRounded(double magnitude) {
     char text[40];
     const char* end =
         std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17).ptr;
-    decimal = FromScientific(text, end);
+    TDecimal decimal = FromScientific(text, end);
     if (decimal.Count <= 15) return decimal;
     const bool roundUp = decimal.Digits[15] >= '5';
     decimal.Count = 15;
@@ -469,6 +468,69 @@ TDecimal FifteenDigits(double magnitude) {
     return decimal;
 }
 
+// The same digits, a short decimal's found the quicker way.
+TDecimal FifteenDigits(double magnitude) {
+    TDecimal decimal;
+    if (ShortDecimalDigits(magnitude, decimal)) return decimal;
+    return EighteenDigitsRounded(magnitude);
+}
+
+// The text of a magnitude found by either way to its digits.
+char* WriteDecimal(char* out, const TDecimal& decimal, char separator) {
+    const char* digits = decimal.Digits;
+    const int k = decimal.Count;
+    const int exponent = decimal.Exponent;
+    if (exponent > 15 || exponent < -3) {
+        *out++ = digits[0];
+        if (k > 1) {
+            *out++ = separator;
+            out = std::copy(digits + 1, digits + k, out);
+        }
+        *out++ = 'E';
+        return std::to_chars(out, out + 4, exponent - 1).ptr; // "-324" at most
+    }
+    if (exponent <= 0) {
+        *out++ = '0';
+        *out++ = separator;
+        out = std::fill_n(out, -exponent, '0');
+        return std::copy(digits, digits + k, out);
+    }
+    out = std::copy(digits, digits + std::min(k, exponent), out);
+    if (k < exponent) out = std::fill_n(out, exponent - k, '0');
+    if (k > exponent) {
+        *out++ = separator;
+        out = std::copy(digits + exponent, digits + k, out);
+    }
+    return out;
+}
+
+// The usual value of the files, a whole number W of ten-thousandths from 1
+// to below 10^15: every coordinate cut to four decimals, every quantity.
+// When the magnitude times 10^4 rounds to W, its 15 digits are W's, as in
+// ShortDecimalDigits: the whole part W / 10^4, then the separator and the
+// four decimals without their trailing zeros, if any is left. False for any
+// other magnitude.
+bool WriteTenThousandths(char*& out, double magnitude, char separator) {
+    const double scaled = magnitude * 1e4;
+    if (!(scaled >= 1 && scaled < 1e15)) return false;
+    const auto whole = static_cast<int64_t>(scaled);
+    if (static_cast<double>(whole) != scaled) return false;
+    const auto units = static_cast<uint64_t>(whole);
+    out = std::to_chars(out, out + 11, units / 10000).ptr; // "0" below 1
+    const auto fraction = static_cast<uint32_t>(units % 10000);
+    if (fraction == 0) return true;
+    // The four digits, the first in the lowest byte; those that are '0' at
+    // the end are the zero bytes at the top once '0' is taken off each.
+    uint16_t high = 0, low = 0;
+    std::memcpy(&high, &DigitPairs[2 * (fraction / 100)], 2);
+    std::memcpy(&low, &DigitPairs[2 * (fraction % 100)], 2);
+    const uint32_t digits = high | uint32_t{low} << 16;
+    *out = separator;
+    std::memcpy(out + 1, &digits, 4);
+    out += 5 - std::countl_zero(digits ^ 0x30303030u) / 8;
+    return true;
+}
+
 } // namespace
 
 std::string RealText(double value, const TRegionalSettings& settings) {
@@ -481,35 +543,19 @@ char* WriteRealText(char* out, double value, const TRegionalSettings& settings) 
         *out++ = '0';
         return out;
     }
-    const TDecimal decimal = FifteenDigits(std::fabs(value));
-    const char* digits = decimal.Digits;
-    const int k = decimal.Count;
-    const int exponent = decimal.Exponent;
-    const char separator = settings.DecimalSeparator;
-
     if (value < 0) *out++ = '-';
-    if (exponent > 15 || exponent < -3) {
-        *out++ = digits[0];
-        if (k > 1) {
-            *out++ = separator;
-            out = std::copy(digits + 1, digits + k, out);
-        }
-        *out++ = 'E';
-        out = std::to_chars(out, out + 4, exponent - 1).ptr; // "-324" at most
-    } else if (exponent <= 0) {
+    const double magnitude = std::fabs(value);
+    if (WriteTenThousandths(out, magnitude, settings.DecimalSeparator)) return out;
+    return WriteDecimal(out, FifteenDigits(magnitude), settings.DecimalSeparator);
+}
+
+char* WriteRealTextByConversion(char* out, double value, const TRegionalSettings& settings) {
+    if (value == 0) {
         *out++ = '0';
-        *out++ = separator;
-        out = std::fill_n(out, -exponent, '0');
-        out = std::copy(digits, digits + k, out);
-    } else {
-        out = std::copy(digits, digits + std::min(k, exponent), out);
-        if (k < exponent) out = std::fill_n(out, exponent - k, '0');
-        if (k > exponent) {
-            *out++ = separator;
-            out = std::copy(digits + exponent, digits + k, out);
-        }
+        return out;
     }
-    return out;
+    if (value < 0) *out++ = '-';
+    return WriteDecimal(out, EighteenDigitsRounded(std::fabs(value)), settings.DecimalSeparator);
 }
 
 double TruncateTo4Decimals(double value) {

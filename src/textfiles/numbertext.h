@@ -31,6 +31,10 @@ constexpr std::size_t MaxRealTextLength = 22;
 // bytes; returns its end. For loops that write many numbers.
 char* WriteRealText(char* out, double value, const TRegionalSettings& settings);
 
+// The same text by the 18-digit conversion for every value, without the
+// quicker ways to the digits of short decimals: what those are held to.
+char* WriteRealTextByConversion(char* out, double value, const TRegionalSettings& settings);
+
 // Cuts toward zero to a multiple of 0.0001.
 double TruncateTo4Decimals(double value);
 

@@ -3,6 +3,7 @@
 #include "textfiles/numbertext.h"
 #include "vrplib/vrpnumbers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -10,9 +11,18 @@ namespace geninst {
 
 namespace {
 
-double ArcLength(const TInstancePoint& from, const TInstancePoint& to) {
-    const double dx = ExportedX(from) - ExportedX(to);
-    const double dy = ExportedY(from) - ExportedY(to);
+// A point as the solvers have it.
+struct TExportedPoint {
+    double X, Y;
+};
+
+TExportedPoint Exported(const TInstancePoint& point) {
+    return {ExportedX(point), ExportedY(point)};
+}
+
+double ArcLength(TExportedPoint from, TExportedPoint to) {
+    const double dx = from.X - to.X;
+    const double dy = from.Y - to.Y;
     return std::sqrt(dx * dx + dy * dy);
 }
 
@@ -56,14 +66,16 @@ TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, in
     result.Number = number;
     result.Line = route.Line;
     result.Customers = route.Customers;
-    const TInstancePoint* previous = &table.Points[0];
+    const TExportedPoint depot = Exported(table.Points[0]);
+    TExportedPoint previous = depot;
     for (int32_t customer : route.Customers) {
         const TInstancePoint& point = table.Points[customer];
+        const TExportedPoint next = Exported(point);
         result.Load += Demand(point);
-        result.Distance += ArcCost(ArcLength(*previous, point), rounding);
-        previous = &point;
+        result.Distance += ArcCost(ArcLength(previous, next), rounding);
+        previous = next;
     }
-    result.Distance += ArcCost(ArcLength(*previous, table.Points[0]), rounding);
+    result.Distance += ArcCost(ArcLength(previous, depot), rounding);
     return result;
 }
 
@@ -94,6 +106,40 @@ void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>
         text += missing.size() == 1 ? " is not visited" : " are not visited";
         problems.push_back({TProblemKind::Missing, 0, std::move(text)});
     }
+}
+
+// What std::to_chars writes for a whole number below 2^53 in magnitude,
+// the costs of the integer roundings, without its general way: the digits,
+// which are the fewest that read back since the doubles there are at most 1
+// apart, or the same digits without their trailing zeros in the scientific
+// form ("1e+06", "2.5e+07") when that is shorter. False, and nothing
+// written, for other values and for -0.
+bool WriteWholeNumberText(char*& out, double value) {
+    if (!(std::fabs(value) < 0x1p53) || (value == 0 && std::signbit(value))) return false;
+    const auto whole = static_cast<int64_t>(value);
+    if (static_cast<double>(whole) != value) return false;
+    char digits[20];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, whole).ptr;
+    const char* const first = digits + (whole < 0);
+    const char* kept = end;
+    while (kept - first > 1 && kept[-1] == '0')
+        --kept;
+    const auto length = end - first, significant = kept - first;
+    // "d.ddde+XX": the exponent is below 16, of two digits.
+    if (significant + (significant > 1) + 4 >= length) {
+        out = std::copy(static_cast<const char*>(digits), end, out);
+        return true;
+    }
+    out = std::copy(static_cast<const char*>(digits), first + 1, out);
+    if (significant > 1) {
+        *out++ = '.';
+        out = std::copy(first + 1, kept, out);
+    }
+    *out++ = 'e';
+    *out++ = '+';
+    *out++ = static_cast<char>('0' + (length - 1) / 10);
+    *out++ = static_cast<char>('0' + (length - 1) % 10);
+    return true;
 }
 
 } // namespace
@@ -135,8 +181,9 @@ double ArcCost(double length, TRounding rounding) {
 
 std::string CostText(double value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return {text, result.ptr};
+    char* end = text;
+    if (!WriteWholeNumberText(end, value)) end = std::to_chars(text, text + sizeof text, value).ptr;
+    return {text, end};
 }
 
 bool CostMatches(double stated, double unit, double total, TRounding rounding) {
@@ -159,15 +206,16 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
     check.Problems = solution.Problems;
 
     int32_t used = 0; // the routes that visit anyone
+    check.Routes.reserve(solution.Routes.size());
     for (const TSolutionRoute& route : solution.Routes) {
         TRouteCheck result =
             CheckRoute(table, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
-        const std::string name = "route " + IntegerText(result.Number);
+        const auto name = [&result] { return "route " + IntegerText(result.Number); };
         if (route.Numbers.empty())
-            check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name + " is empty"});
+            check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name() + " is empty"});
         if (result.Load > capacity)
             check.Problems.push_back({TProblemKind::OverCapacity, route.Line,
-                                      name + " carries " + std::to_string(result.Load) +
+                                      name() + " carries " + std::to_string(result.Load) +
                                           ", over the capacity " + IntegerText(capacity)});
         used += !route.Numbers.empty();
         check.TotalLoad += result.Load;

@@ -10,16 +10,48 @@ namespace geninst {
 namespace {
 
 // `text` at the right of a column `width` wide, with at least `gap` blanks
-// before it however long it is.
-std::string Column(const std::string& text, std::size_t width, std::size_t gap = 1) {
-    return std::string(text.size() + gap <= width ? width - text.size() : gap, ' ') + text;
+// before it however long it is, appended to `row`.
+void AppendColumn(std::string& row, std::string_view text, std::size_t width, std::size_t gap = 1) {
+    row.append(text.size() + gap <= width ? width - text.size() : gap, ' ');
+    row += text;
 }
 
-std::string TableRow(const std::string& route, const std::string& line,
-                     const std::string& customers, const std::string& load,
-                     const std::string& distance) {
-    return Column(route, 5, 0) + Column(line, 6) + Column(customers, 11) + Column(load, 8) +
-           Column(distance, 14);
+void AppendRow(std::string& text, std::string_view route, std::string_view line,
+               std::string_view customers, std::string_view load, std::string_view distance) {
+    AppendColumn(text, route, 5, 0);
+    AppendColumn(text, line, 6);
+    AppendColumn(text, customers, 11);
+    AppendColumn(text, load, 8);
+    AppendColumn(text, distance, 14);
+}
+
+// An integer's digits, held for a row.
+class TDigits {
+public:
+    explicit TDigits(int64_t value) {
+        const char* const end = std::to_chars(Text_, Text_ + sizeof Text_, value).ptr;
+        Length_ = static_cast<std::size_t>(end - Text_);
+    }
+    operator std::string_view() const { return {Text_, Length_}; }
+
+private:
+    char Text_[20]; // "-9223372036854775808"
+    std::size_t Length_ = 0;
+};
+
+// " 31 46 35": each customer after a blank, appended a block at a time.
+void AppendVisits(std::string& text, const std::vector<int32_t>& customers) {
+    char block[256];
+    char* end = block;
+    for (int32_t customer : customers) {
+        if (block + sizeof block - end < static_cast<std::ptrdiff_t>(1 + IntegerTextLength)) {
+            text.append(block, end);
+            end = block;
+        }
+        *end++ = ' ';
+        end = WriteIntegerText(end, customer);
+    }
+    text.append(block, end);
 }
 
 // Unrounded distances with three decimals, which a table can show.
@@ -66,27 +98,34 @@ std::string JsonNumberOrNull(int64_t value) {
 } // namespace
 
 std::string CheckTable(const TSolutionCheck& check) {
-    std::string text = TableRow("Route", "Line", "Customers", "Load", "Distance") + "  Visits\n";
     std::size_t visited = 0;
-    for (const TRouteCheck& route : check.Routes) {
-        text += TableRow(IntegerText(route.Number), IntegerText(route.Line),
-                         std::to_string(route.Customers.size()), std::to_string(route.Load),
-                         DistanceText(route.Distance, check.Rounding)) +
-                " ";
-        for (int32_t customer : route.Customers) {
-            char number[1 + IntegerTextLength] = {' '};
-            text.append(number, WriteIntegerText(number + 1, customer));
-        }
-        text += '\n';
+    for (const TRouteCheck& route : check.Routes)
         visited += route.Customers.size();
+    std::string text;
+    // The rows as wide as their columns, each visit as long as the largest
+    // customer number, and the lines after them.
+    const std::size_t visit = 1 + std::string_view(TDigits(check.CustomerCount)).size();
+    text.reserve(48 * (check.Routes.size() + 2) + visit * visited + 256);
+    AppendRow(text, "Route", "Line", "Customers", "Load", "Distance");
+    text += "  Visits\n";
+    for (const TRouteCheck& route : check.Routes) {
+        AppendRow(text, TDigits(route.Number), TDigits(route.Line),
+                  TDigits(static_cast<int64_t>(route.Customers.size())), TDigits(route.Load),
+                  DistanceText(route.Distance, check.Rounding));
+        text += ' ';
+        AppendVisits(text, route.Customers);
+        text += '\n';
     }
-    text += TableRow("Total", "", std::to_string(visited), std::to_string(check.TotalLoad),
-                     DistanceText(check.Total, check.Rounding)) +
-            "\n\n";
+    AppendRow(text, "Total", "", TDigits(static_cast<int64_t>(visited)), TDigits(check.TotalLoad),
+              DistanceText(check.Total, check.Rounding));
+    text += "\n\n";
     text += IntegerText(check.CustomerCount) + " customers, capacity " +
             IntegerText(check.Capacity) + Fleet(check) + ", rounding " +
             std::string(RoundingName(check.Rounding)) + ", " + CostVerdict(check) + "\n";
-    if (check.Valid()) return text + "Valid solution\n";
+    if (check.Valid()) {
+        text += "Valid solution\n";
+        return text;
+    }
     if (!check.Hint.empty()) text += "Hint: " + check.Hint + "\n";
     text += "Not valid, " + std::to_string(check.Problems.size()) +
             (check.Problems.size() == 1 ? " problem:\n" : " problems:\n");

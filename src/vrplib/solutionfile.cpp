@@ -26,14 +26,13 @@ public:
 
     void Read(std::string_view text, int32_t line) {
         if (Tour_) return Tour_->Read(text, line);
-        const std::vector<std::string_view> words = Words(text);
-        if (words.empty()) return;
-        const std::string first = Lower(words.front());
-        if (first.starts_with("route"))
+        std::string_view rest = text, first;
+        if (!NextWord(rest, first)) return;
+        if (EqualsIgnoringCase(first.substr(0, 5), "route")) // the word starts so
             ReadRoute(text, line);
-        else if (first == "cost" || first == "cost:")
-            ReadCost(words, line);
-        else if (first == "tour_section")
+        else if (EqualsIgnoringCase(first, "cost") || EqualsIgnoringCase(first, "cost:"))
+            ReadCost(Words(text), line);
+        else if (EqualsIgnoringCase(first, "tour_section"))
             StartTour(line);
         else
             Header_.Keep(text, line);
@@ -57,21 +56,26 @@ private:
         TSolutionRoute route;
         route.Line = line;
         std::vector<TSolutionProblem> unknown;
-        const std::vector<std::string_view> words = Words(text.substr(colon + 1));
-        route.Numbers.reserve(words.size());
-        route.Customers.reserve(words.size());
-        for (std::string_view word : words) {
-            if (!AllDigits(word)) Fail(line, Quoted(word) + " is not a customer number", word);
-            const int64_t customer = DigitsValue(word);
-            route.Numbers.push_back(customer);
+        // Gathered in the reader's own lists first, then copied: each of the
+        // route's lists takes one allocation of its size.
+        Numbers_.clear();
+        Customers_.clear();
+        std::string_view rest = text.substr(colon + 1);
+        for (std::string_view word; NextWord(rest, word);) {
+            int64_t customer = 0;
+            if (!ReadDigits(word, customer))
+                Fail(line, Quoted(word) + " is not a customer number", word);
+            Numbers_.push_back(customer);
             if (customer >= 1 && customer <= Solution_.CustomerCount)
-                route.Customers.push_back(static_cast<int32_t>(customer));
+                Customers_.push_back(static_cast<int32_t>(customer));
             else
                 unknown.push_back({TProblemKind::UnknownCustomer, line,
                                    "customer " + Quoted(word) + " is not in 1.." +
                                        IntegerText(Solution_.CustomerCount),
                                    Shown(word)});
         }
+        route.Numbers.assign(Numbers_.begin(), Numbers_.end());
+        route.Customers.assign(Customers_.begin(), Customers_.end());
         Solution_.Problems.insert(Solution_.Problems.end(), unknown.begin(), unknown.end());
         Solution_.Routes.push_back(std::move(route));
     }
@@ -104,6 +108,8 @@ private:
     TCvrpSolution Solution_;
     TTourHeader Header_;
     std::optional<TTourReader> Tour_;
+    std::vector<int64_t> Numbers_;   // of the route line being read
+    std::vector<int32_t> Customers_; // the same
 };
 
 } // namespace
@@ -148,29 +154,31 @@ std::string NumberingHint(const TCvrpSolution& solution) {
         int Times = 0;
         bool Inside = false; // neither first nor last in its route
     };
-    auto seen = [&](int64_t number) {
-        TSeen found;
-        for (const TSolutionRoute& route : solution.Routes)
-            for (std::size_t i = 0; i < route.Numbers.size(); ++i)
-                if (route.Numbers[i] == number) {
-                    ++found.Times;
-                    found.Inside |= i > 0 && i + 1 < route.Numbers.size();
-                }
-        return found;
-    };
+    // The numbers that tell a shifted numbering, seen in one pass.
     const int64_t count = solution.CustomerCount;
-    const TSeen zero = seen(0), one = seen(1), last = seen(count), beyond = seen(count + 1);
-    const std::string numbered = "customers are numbered 1 to " + std::to_string(count);
+    const int64_t watched[] = {0, 1, count, count + 1};
+    TSeen seen[std::size(watched)];
+    for (const TSolutionRoute& route : solution.Routes)
+        for (std::size_t i = 0; i < route.Numbers.size(); ++i)
+            for (std::size_t w = 0; w < std::size(watched); ++w)
+                if (route.Numbers[i] == watched[w]) {
+                    ++seen[w].Times;
+                    seen[w].Inside |= i > 0 && i + 1 < route.Numbers.size();
+                }
+    const TSeen &zero = seen[0], &one = seen[1], &last = seen[2], &beyond = seen[3];
+    const auto numbered = [count] {
+        return "customers are numbered 1 to " + std::to_string(count);
+    };
     if (one.Times > 1 && !one.Inside)
         return "1 begins or ends the routes, as the depot would: the depot is left out, and " +
-               numbered + ", the VRPLIB node less one";
+               numbered() + ", the VRPLIB node less one";
     if (beyond.Times > 0 && one.Times == 0)
         return "the numbers run from 2 to " + std::to_string(count + 1) +
-               ", as VRPLIB nodes do: " + numbered + ", the node less one";
+               ", as VRPLIB nodes do: " + numbered() + ", the node less one";
     if (zero.Times > 1 && !zero.Inside)
         return "0 begins or ends the routes, as the depot would: the depot is left out";
     if (zero.Times > 0 && last.Times == 0)
-        return "the numbers run from 0 to " + std::to_string(count - 1) + ": " + numbered;
+        return "the numbers run from 0 to " + std::to_string(count - 1) + ": " + numbered();
     return {};
 }
 

@@ -7,18 +7,6 @@
 
 namespace geninst::solutionwords {
 
-namespace {
-
-bool IsBlank(char c) {
-    return static_cast<unsigned char>(c) <= ' ';
-}
-
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-} // namespace
-
 std::vector<std::string_view> Words(std::string_view text) {
     // Counted first: one allocation, not one for each doubling.
     std::size_t count = 0;
@@ -26,16 +14,18 @@ std::vector<std::string_view> Words(std::string_view text) {
         count += !IsBlank(text[i]) && (i == 0 || IsBlank(text[i - 1]));
     std::vector<std::string_view> words;
     words.reserve(count);
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsBlank(text[i]))
-            ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsBlank(text[i]))
-            ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
-    }
+    for (std::string_view word; NextWord(text, word);)
+        words.push_back(word);
     return words;
+}
+
+bool EqualsIgnoringCase(std::string_view word, std::string_view lower) {
+    if (word.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const char c = word[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != lower[i]) return false;
+    }
+    return true;
 }
 
 std::string_view Trimmed(std::string_view text) {

@@ -3,7 +3,9 @@
 #include "base/failures.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <emmintrin.h>
 
 namespace geninst {
 
@@ -12,6 +14,19 @@ namespace {
 constexpr char LF = 10;
 constexpr char CR = 13;
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
+
+// The first LF or CR from `begin` on, or `end`: sixteen bytes at a time
+// (SSE2, part of every x86-64) while sixteen are left.
+const char* LineEnd(const char* begin, const char* end) {
+    const __m128i lf = _mm_set1_epi8(LF), cr = _mm_set1_epi8(CR);
+    for (; end - begin >= 16; begin += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin));
+        const auto ends = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr))));
+        if (ends != 0) return begin + std::countr_zero(ends);
+    }
+    return std::find_if(begin, end, [](char c) { return c == LF || c == CR; });
+}
 
 } // namespace
 
@@ -51,7 +66,7 @@ bool TSolverFileLines::Next(std::string& line) {
     for (;;) {
         const char* begin = Buffer_ + Begin_;
         const char* end = Buffer_ + End_;
-        const char* stop = std::find_if(begin, end, [](char c) { return c == LF || c == CR; });
+        const char* stop = LineEnd(begin, end);
         line.append(begin, stop);
         Begin_ = static_cast<std::size_t>(stop - Buffer_);
         if (stop != end) {

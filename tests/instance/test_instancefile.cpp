@@ -153,10 +153,12 @@ TEST_F(Generation, DataLineQuirks) {
     for (const auto& c : cases) {
         TTestHost host;
         host.WriteFile("Data/Data_From_Fendru.txt", Source(c.DataLines));
-        GenerateInstanceFile(host, 20, 10, c.Preset);
+        const int32_t pointCount = GenerateInstanceFile(host, 20, 10, c.Preset);
         const std::vector<std::string> lines =
             Lines(host.ReadFile("Data/" + InstanceFileName(20, 10, c.Preset)));
         ASSERT_EQ(lines.size(), 5 + c.Expected.size() + c.PointLines) << c.What;
+        // The count given back is the header's.
+        EXPECT_EQ(std::to_string(pointCount), lines[5].substr(0, lines[5].find(' '))) << c.What;
         EXPECT_EQ(
             std::vector<std::string>(lines.begin() + 5, lines.begin() + 5 + c.Expected.size()),
             c.Expected)

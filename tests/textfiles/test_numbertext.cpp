@@ -146,6 +146,43 @@ TEST(RealText, DigitsFollowTheEighteenDigitRule) {
     }
 }
 
+namespace {
+
+std::string TextByConversion(double x, const TRegionalSettings& settings) {
+    char text[MaxRealTextLength];
+    return {text, WriteRealTextByConversion(text, x, settings)};
+}
+
+} // namespace
+
+// Whole numbers of ten-thousandths, what the files hold nearly only, are
+// written straight from their digits: the same text as the conversion's, on
+// both sides of every length and of the limits of that way.
+TEST(RealText, TenThousandthsAsTheConversion) {
+    std::mt19937_64 random(20261221);
+    std::vector<double> values;
+    // The least and the most of that way, on both sides, and usual values.
+    for (double x : {0.0001, 0.00009999999999999999, 0.0001000000000000001, 0.5, 1.0, 9999.9999,
+                     1e11 - 0.0001, 1e11, 99999999999.99998, 1e15 / 1e4, 300.0, 299.9999, 0.1 + 0.2,
+                     1.0005, 25.9807, 15.0, 10.0, 30.0})
+        values.push_back(x);
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + static_cast<int>(random() % 16);
+        uint64_t n = random() % 10000000000000000u;
+        for (int d = 16; d > digits; --d)
+            n /= 10;
+        const double x = static_cast<double>(n) / 1e4;
+        const double cut = TruncateTo4Decimals(
+            std::ldexp(static_cast<double>(random() >> 11), -10 - static_cast<int>(random() % 64)));
+        for (double v : {x, std::nextafter(x, 0.0), std::nextafter(x, 1e300), cut})
+            values.push_back(v);
+    }
+    for (double x : values)
+        for (double v : {x, -x})
+            for (const TRegionalSettings& settings : {Point, Comma})
+                ASSERT_EQ(RealText(v, settings), TextByConversion(v, settings)) << v;
+}
+
 // Tokens of digits and a point take a quicker way to their value; it must be
 // the nearest double, as from the standard conversion.
 TEST(RealToken, DecimalsReadAsTheStandardConversion) {

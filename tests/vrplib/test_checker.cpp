@@ -16,8 +16,10 @@
 
 #include <algorithm>
 #include <cfenv>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <random>
 
 using namespace geninst;
 using geninst::testing::TTestHost;
@@ -249,6 +251,37 @@ TEST(Rounding, EachRuleOnHalvesAndAroundThem) {
     for (TRounding rounding : Roundings)
         EXPECT_EQ(RoundingNamed(RoundingName(rounding)), rounding);
     EXPECT_EQ(RoundingNamed("Round"), std::nullopt);
+}
+
+// Whole costs take a way of their own to their text: the one of
+// std::to_chars, the shortest that reads back, on both sides of every
+// change of form.
+TEST(Rounding, CostTextIsTheShortestThatReadsBack) {
+    const auto shortest = [](double value) {
+        char text[32];
+        return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    };
+    EXPECT_EQ(CostText(27591), "27591");
+    EXPECT_EQ(CostText(1000000), "1e+06");
+    EXPECT_EQ(CostText(25000000), "2.5e+07");
+    EXPECT_EQ(CostText(-0.0), "-0");
+    EXPECT_EQ(CostText(1234.5678), "1234.5678");
+    std::vector<double> values;
+    for (int n = -100000; n <= 100000; ++n)
+        values.push_back(n);
+    std::mt19937_64 random(20261221);
+    for (int i = 0; i < 20000; ++i) {
+        // A few digits and many zeros after them, then the neighbours.
+        double x = static_cast<double>(random() % 100000) * std::pow(10.0, random() % 16);
+        if (random() % 2) x = -x;
+        for (double v : {x, x - 1, x + 1, std::nextafter(x, 0.0)})
+            values.push_back(v);
+        values.push_back(static_cast<double>(random() >> 11)); // below 2^53
+    }
+    for (double v : {0x1p53, 0x1p53 - 1, -0x1p53 + 1, 0x1p53 + 2, 1e16, 0.5, 1e300})
+        values.push_back(v);
+    for (double v : values)
+        ASSERT_EQ(CostText(v), shortest(v)) << v;
 }
 
 TEST(Rounding, AnUnroundedCostMatchesToTheDigitsItShows) {

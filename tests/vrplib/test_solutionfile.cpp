@@ -86,6 +86,7 @@ TEST_F(Reading, RoutesAndCostAsTheSolversWriteThem) {
     EXPECT_EQ(*solution.Cost, 27591.5);
     EXPECT_EQ(solution.CostLine, 7);
     EXPECT_EQ(*Read("Route #1: 1\nCost: 12\n").Cost, 12);
+    EXPECT_EQ(*Read("ROUTE #1: 1\nCOST 12\n").Cost, 12) << "any case";
     EXPECT_EQ(*Read("cost: 12\nRoute #1: 1\n").Cost, 12) << "the cost before the routes";
     EXPECT_FALSE(Read("Route #1: 1\n").Cost);
 }
