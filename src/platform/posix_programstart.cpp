@@ -1,3 +1,4 @@
+#include "platform/file.h"
 #include "platform/programstart.h"
 
 #include <cerrno>
@@ -79,15 +80,6 @@ bool StartDetached(const std::string& program, const std::string& parameter,
 }
 
 namespace {
-
-void WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = write(fd, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return; // the program went away; its status tells why
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
 
 // The start of a program: what the child does before the exec, in order.
 class TSpawnActions {
@@ -182,7 +174,8 @@ TProgramRun RunFeeding(const std::string& program, const std::vector<std::string
     if (errors > STDERR_FILENO) start.Close(errors);
     return start.Run(program, argv.data(), [&](bool started) {
         close(in[0]);
-        if (started) WriteAll(in[1], input);
+        // Writing stops when the program goes away; its status tells why.
+        if (started) platform::WriteFile(in[1], input.data(), input.size());
         close(in[1]);
     });
 }

@@ -85,8 +85,8 @@ TEST(CommandLineProgram, WithoutFolderWorksInTheFolderBesideIt) {
 }
 
 TEST(CommandLineProgram, HelpListsEveryCommandAsBefore) {
-    // The parser is given only the command that the arguments name; the
-    // program's help still lists them all, byte for byte as stored.
+    // The program's help lists every command, byte for byte as stored,
+    // whatever command the line names besides.
 #ifdef _WIN32
     const char* stored = "/tests/cli/help/windows.txt";
 #else
