@@ -130,6 +130,9 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         {{"frobnicate"}, "unknown command 'frobnicate'"},
         {{"generate"}, "give a preset name, or both --a and --b"},
         {{"generate", "H6"}, "unknown preset 'H6' (H1 to H5)"},
+        // A dash before a digit makes a number, not a short option: from -0 to -9.
+        {{"generate", "-0"}, "unknown preset '-0' (H1 to H5)"},
+        {{"generate", "-9"}, "unknown preset '-9' (H1 to H5)"},
         {{"generate", "H1", "extra"}, "The following argument was not expected: extra"},
         {{"generate", "H1", "--a", "20", "--b", "10"}, "give a preset name or --a, not both"},
         {{"generate", "H1", "--preset", "3"}, "give a preset name or --preset, not both"},

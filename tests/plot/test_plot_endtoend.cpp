@@ -674,6 +674,52 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
     }
 }
 
+// The script ends gnuplot with 10, 11 or 12 for the format whose terminal it
+// lacks; any other status is a failure of gnuplot's own.
+TEST(Figure, TheExitStatusOfAMissingTerminalNamesItsFormat) {
+    const std::string missing = "geninst-cli: the gnuplot %g has no %t terminal for the %f file, "
+                                "so no figure was written: install a gnuplot built with cairo "
+                                "(Debian: gnuplot-nox or gnuplot-qt), or leave %f out of --format";
+    const std::string failed = "geninst-cli: gnuplot failed on %sfigure.gp (exit status %e; its "
+                               "messages are above), so no figure was written: check the gnuplot "
+                               "installation";
+    const struct {
+        int Exit; // the stand-in gnuplot's
+        const char* Terminal;
+        const char* Format; // named by the message; none: gnuplot failed
+    } cases[] = {
+        {9, "", ""},  {10, "pdfcairo", "pdf"}, {11, "svg", "svg"}, {12, "pngcairo", "png"},
+        {13, "", ""},
+    };
+    TProgramFolder folder;
+    for (const auto& c : cases) {
+        const TFakeGnuplot gnuplot("exit " + std::to_string(c.Exit) + "\n");
+        const TProgramResult result =
+            folder.Cli({"figure", "H1", "--format", "pdf,svg,png"}, {gnuplot.PathVariable()});
+        std::string expected = *c.Format ? missing : failed;
+        const auto replace = [&expected](const std::string& mark, const std::string& text) {
+            for (std::size_t at; (at = expected.find(mark)) != std::string::npos;)
+                expected.replace(at, mark.size(), text);
+        };
+        replace("%g", gnuplot.PathVariable().substr(5) + "gnuplot");
+        replace("%t", c.Terminal);
+        replace("%f", c.Format);
+        replace("%s", folder.PathOf("tmp/"));
+        replace("%e", std::to_string(c.Exit));
+        EXPECT_EQ(result.Exit, 1) << c.Exit;
+        EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Exit;
+    }
+}
+
+// The smallest PNG that --size takes.
+TEST(Figure, APngOfTheSmallestSize) {
+    TProgramFolder folder;
+    const TProgramResult result =
+        folder.Cli({"figure", "H1", "--format", "png", "--size", "100,100"});
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_EQ(PngSize(folder.ReadFile("tmp/figure.png")), (TSize{100, 100}));
+}
+
 TEST(Figure, WrongUsage) {
     TProgramFolder folder(false);
     const struct {
@@ -693,6 +739,12 @@ TEST(Figure, WrongUsage) {
         {{"--size", "99,100"},
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '99,100'"},
+        {{"--size", "100,99"},
+         "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
+         "such as 1600,1200, not '100,99'"},
+        {{"--size", "20001,100"},
+         "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
+         "such as 1600,1200, not '20001,100'"},
         {{"--size", "100,100x"},
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '100,100x'"},

@@ -24,6 +24,11 @@ inline const std::vector<TBadSolution> BadSolutions = {
      100,
      {"duplicate line 2: customer 1 is visited 2 times (lines 1, 2)"}},
     {"one missing", "Route #1: 1 2\nRoute #2: 3\n", 40, {"missing customer 4 is not visited"}},
+    {"two missing side by side", "Route #1: 1 2\n", 40, {"missing customers 3-4 are not visited"}},
+    {"two missing apart",
+     "Route #1: 2\nRoute #2: 4\n",
+     40,
+     {"missing customers 1, 3 are not visited"}},
     {"unknown number",
      "Route #1: 1 2\nRoute #2: 3 4 5\n",
      40,
@@ -48,6 +53,11 @@ inline const std::vector<TBadSolution> BadSolutions = {
      "Route #1: 1\nRoute #2: 2\nRoute #3: 3 4\n",
      40,
      {"too_many_routes 3 routes for a fleet of 2"},
+     2},
+    {"an empty route is no vehicle",
+     "Route #1: 1 2\nRoute #2:\nRoute #3: 3 4\n",
+     40,
+     {"empty_route line 2: route 2 is empty"},
      2},
 };
 

@@ -384,6 +384,27 @@ TEST_F(Checking, TheTableKeepsItsColumnsApartWhateverTheirWidths) {
         << CheckTable(check);
 }
 
+// The visits are written a block at a time: a route of 200 customers, four
+// bytes each, fills several blocks, and every visit is shown.
+TEST_F(Checking, TheTableShowsEveryVisitOfALongRoute) {
+    std::string route = "Route #1:", visits;
+    for (int customer = 1; customer <= 200; ++customer) {
+        route += " " + std::to_string(customer);
+        visits += " " + std::to_string(customer);
+    }
+    // 200 customers on one circle of radius 30 in their order: two arcs of 30
+    // from the depot and back, and 199 chords of 0.94 between neighbours.
+    const TSolutionCheck check = Check(200, 1, route + "\n", 10000);
+    EXPECT_EQ(CheckTable(check), "Route  Line  Customers    Load      Distance  Visits\n"
+                                 "    1     1        200    4000           259 " +
+                                     visits +
+                                     "\n"
+                                     "Total              200    4000           259\n"
+                                     "\n"
+                                     "200 customers, capacity 10000, rounding nint, no cost line\n"
+                                     "Valid solution\n");
+}
+
 TEST(Json, StringsCarryUtf8AsItIsAndEscapeOnlyWhatJsonRequires) {
     const struct {
         std::string Text;
@@ -394,6 +415,9 @@ TEST(Json, StringsCarryUtf8AsItIsAndEscapeOnlyWhatJsonRequires) {
         {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80",
          "\"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80\""},
         {"tab\tnew\nline\x01\x7F", "\"tab\\u0009new\\u000aline\\u0001\x7F\""},
+        // The first and the last control byte, and the blank after them.
+        {std::string("nul\0", 4), "\"nul\\u0000\""},
+        {"unit\x1Fsep\x20", "\"unit\\u001fsep \""},
         // No part of a UTF-8 character: each byte a Latin-1 letter.
         {"caf\xE9", "\"caf\\u00e9\""},
         {"\xC3", "\"\\u00c3\""},

@@ -162,9 +162,14 @@ TEST_F(Reading, UnknownCustomersAndNoRouteAreProblemsOfTheSolution) {
 
 TEST_F(Reading, ALineThatDoesNotReadIsAFailureAtItsLine) {
     const std::string longWord(15, 'x');
+    const std::string abc = "abcdefghijklmnopqrstuvw"; // 23 bytes
+    std::string e11;                                   // 22 bytes of two-byte characters
+    for (int i = 0; i < 11; ++i)
+        e11 += "\xC3\xA9";
+    const std::string e12 = e11 + "\xC3\xA9";
     const struct {
         std::string Text;
-        const char* Failure;
+        std::string Failure;
     } cases[] = {
         {"Route #1: 1 2\nRoute #2: 3 x4 5\n", "2: 'x4' is not a customer number [x4]"},
         {"Route #1: 2\nRoute #2: 1 -2\n", "2: '-2' is not a customer number [-2]"},
@@ -189,6 +194,16 @@ TEST_F(Reading, ALineThatDoesNotReadIsAFailureAtItsLine) {
          "\xC3\xA9...]"},
         {"Route #1: 1\nTOUR_SECTION\n1\n-1\n",
          "2: a TOUR_SECTION after route lines (the first is line 1)"},
+        // ':' follows '9': no digit, even alone.
+        {"Route #1: 1 :\n", "1: ':' is not a customer number [:]"},
+        {"Route #1: 1 1:\n", "1: '1:' is not a customer number [1:]"},
+        // Words of up to 24 bytes are shown whole.
+        {"Route #1: " + abc + "x\n", "1: '" + abc + "x' is not a customer number [" + abc + "x]"},
+        {"Route #1: " + abc + "xy\n",
+         "1: '" + abc + "x...' is not a customer number [" + abc + "x...]"},
+        // A cut that falls inside a character goes back to its first byte.
+        {"Route #1: a" + e12 + "\n",
+         "1: 'a" + e11 + "...' is not a customer number [a" + e11 + "...]"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Failure(c.Text), c.Failure) << c.Text;

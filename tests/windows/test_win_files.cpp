@@ -2,6 +2,7 @@
 // its path limit, and UTF-8 paths reaching it as UTF-16.
 #include "base/failures.h"
 #include "platform/text.h"
+#include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 
 #include "support/programs.h"
@@ -12,6 +13,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
 using namespace geninst;
 using geninst::testing::IOFailureOf;
@@ -151,4 +153,27 @@ TEST(WindowsFiles, PathsReachTheSystemAsUtf16WithinItsLimitOf259Units) {
                   tooLong.OpenForWriting(folder + name + "a");
               }),
               3);
+}
+
+// Once the file it replaces is moved aside, a replacement that fails puts
+// that file back. Another program holds the new file, letting others read
+// and write it but not move it: it cannot be put in place.
+TEST(WindowsFiles, AFailedReplacementPutsTheReplacedFileBack) {
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", "old\r\n");
+    const std::string target = host.PathOf("Solution/Solution.txt");
+    std::optional<TIOError> failure;
+    {
+        TPendingFile pending(target);
+        pending.File().WriteLine("0 0");
+        const THeldFile held(pending.File().Path(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE);
+        ASSERT_TRUE(held.Held());
+        failure = IOFailureOf([&] { pending.PutInPlace(target + ".previous"); });
+    }
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->Code, ERROR_SHARING_VIOLATION);
+    ASSERT_TRUE(host.Exists("Solution/Solution.txt")) << "moved aside and left there";
+    EXPECT_EQ(host.ReadFile("Solution/Solution.txt"), "old\r\n");
+    EXPECT_FALSE(host.Exists("Solution/Solution.txt.previous"));
 }
