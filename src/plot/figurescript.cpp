@@ -169,9 +169,11 @@ std::string_view FigureTerminal(TFigureFormat format) {
 }
 
 std::string GnuplotQuoted(std::string_view text) {
+    // gnuplot takes a doubled quote for a quote only where no quote comes
+    // just before it: each quote is joined on in double quotes instead.
     std::string quoted = "'";
     for (char c : text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += c == '\'' ? std::string("'.\"'\".'") : std::string(1, c);
     return quoted + "'";
 }
 

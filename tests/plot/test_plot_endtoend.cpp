@@ -115,6 +115,13 @@ void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, 
     EXPECT_GT(ColourCounts(folder.PathOf(tmp + ".gif"))["#FF0000"], 1000) << name << ".gif";
 }
 
+// Whether anything under `folder` bears the name `name`.
+bool Holds(const std::string& folder, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name) return true;
+    return false;
+}
+
 // A folder on PATH in place of the system's, with a `gnuplot` of its own.
 class TFakeGnuplot {
 public:
@@ -618,6 +625,27 @@ TEST(Figure, CommandsStartedTogetherEachGetTheirOwnFigure) {
     EXPECT_NE(alone[0], alone[6]) << "the title";
     EXPECT_NE(alone[0], alone[7]) << "the routes";
     EXPECT_NE(folder.ReadFile("f/6.svg").find("It's `H1`"), std::string::npos);
+}
+
+TEST(Figure, ATitleIsDrawnAsTypedAndNothingInItRuns) {
+    for (const std::string title : {
+             "It's \"H1\"",
+             "'Quoted' and ''twice''",
+             "x'.system('touch MARK').'x",
+             "x\".system(\"touch MARK\").\"x",
+             "`touch MARK`",
+             "@MARK \\n \\ $HOME $(touch MARK) {x} ^2 _3",
+         }) {
+        TProgramFolder folder;
+        const TProgramResult result =
+            folder.Cli({"figure", "H1", "--format", "svg", "--title", title});
+        ASSERT_EQ(result.Exit, 0) << title << "\n" << result.Err;
+        EXPECT_EQ(result.Err, "") << title;
+        EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("<text>" + title + "</text>"),
+                  std::string::npos)
+            << title;
+        EXPECT_FALSE(Holds(folder.PathOf(""), "MARK")) << title;
+    }
 }
 
 TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
