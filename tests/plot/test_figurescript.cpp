@@ -1,4 +1,5 @@
 // The figure script's quoting, read back by the real gnuplot.
+#include "base/failures.h"
 #include "platform/programstart.h"
 #include "plot/figurescript.h"
 #include "support/programs.h"
@@ -39,5 +40,18 @@ TEST(GnuplotQuoted, GnuplotReadsTheTextAsTyped) {
         EXPECT_EQ(result.Exit, 0) << text << "\n" << result.Err;
         EXPECT_EQ(result.Err, text + "\n"); // print writes to standard error
         EXPECT_FALSE(std::filesystem::exists(folder.Path() + "MARK")) << text;
+    }
+}
+
+TEST(GnuplotQuoted, ATextWithALineEndIsRefused) {
+    // gnuplot ends a command at a line end, inside quotes too.
+    for (const std::string text : {"\n", "a\nb", "x\nsystem('touch MARK')\nx", "end\n"}) {
+        EXPECT_FALSE(GnuplotCanQuote(text));
+        try {
+            GnuplotQuoted(text);
+            ADD_FAILURE() << "quoted " << text;
+        } catch (const TUnsafePathError& failure) {
+            EXPECT_EQ(failure.Place.Path, text);
+        }
     }
 }
