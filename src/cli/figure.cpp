@@ -1,5 +1,6 @@
 #include "cli/figure.h"
 
+#include "base/failures.h"
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "cli/plotoutput.h"
@@ -187,6 +188,14 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
         throw TUsageError{"--title takes one line of text"};
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
     const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
+    // The script names the files in quotes, which cannot hold a line end.
+    if (!GnuplotCanQuote(prefix)) {
+        if (given.Given("--output"))
+            throw TUsageError{"--output takes a path without a line end, which gnuplot cannot "
+                              "take in a file name, not '" +
+                              prefix + "'"};
+        throw TUnsafePathError({tmp, 0, {}});
+    }
 
     const TPlotLock lock = LockPlots(host);
     TPointTable table;

@@ -1,5 +1,6 @@
 #include "plot/figurescript.h"
 
+#include "base/failures.h"
 #include "textfiles/numbertext.h"
 
 #include <algorithm>
@@ -168,10 +169,17 @@ std::string_view FigureTerminal(TFigureFormat format) {
     return "";
 }
 
+bool GnuplotCanQuote(std::string_view text) {
+    return text.find('\n') == std::string_view::npos;
+}
+
 std::string GnuplotQuoted(std::string_view text) {
+    if (!GnuplotCanQuote(text)) throw TUnsafePathError({std::string(text), 0, {}});
+    // gnuplot takes a doubled quote for a quote only where no quote comes
+    // just before it: each quote is joined on in double quotes instead.
     std::string quoted = "'";
     for (char c : text)
-        quoted += c == '\'' ? std::string("''") : std::string(1, c);
+        quoted += c == '\'' ? std::string("'.\"'\".'") : std::string(1, c);
     return quoted + "'";
 }
 

@@ -45,8 +45,14 @@ inline constexpr std::array<const char*, 10> RoutePalette = {
 // (pdf 0, svg 1, png 2) when gnuplot lacks the terminal of a file asked for.
 std::string FigureScript(const TFigure& figure);
 
-// `text` between single quotes in gnuplot's syntax, where only a doubled
-// quote stands for a quote: no escapes and no command substitution.
+// Whether GnuplotQuoted can carry `text`: gnuplot ends a command at a line
+// feed even inside quotes, and would run what follows it as commands.
+bool GnuplotCanQuote(std::string_view text);
+
+// `text` as a gnuplot string expression: between single quotes, where
+// gnuplot knows no escapes, no command substitution and no macros, and each
+// single quote of it apart as "'". Raises TUnsafePathError, placed at
+// `text`, for a text that GnuplotCanQuote refuses.
 std::string GnuplotQuoted(std::string_view text);
 
 } // namespace geninst

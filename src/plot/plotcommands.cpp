@@ -41,6 +41,9 @@ TPlotPaths PlotPaths(const THost& host) {
     if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError({paths.TmpFolder, 0, {}});
     // Before any file is written: a folder the script cannot name fails here.
     paths.TmpFolderText = platform::ScriptPathText(paths.TmpFolder);
+    // The bytes the script gets: in a code page of two bytes a character
+    // may end in the byte of a backquote.
+    if (!IsSafeInScript(paths.TmpFolderText)) throw TUnsafePathError({paths.TmpFolder, 0, {}});
     return paths;
 }
 

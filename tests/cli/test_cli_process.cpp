@@ -30,6 +30,7 @@ TEST(CommandLineProgram, EachCommandAsAScriptRunsIt) {
     const std::string folder = host.ProgramFolder();
     const std::string fresh = host.PathOf("fresh");
     const char separator = geninst::PathSeparator;
+    const std::string injected = host.PathOf("o/x\nsystem(\"id > PWNED\")\nx");
     const struct {
         std::vector<std::string> Arguments;
         int Exit;
@@ -59,6 +60,13 @@ TEST(CommandLineProgram, EachCommandAsAScriptRunsIt) {
          "geninst-cli: " + host.PathOf("none.sol")},
         {{"init", fresh}, 0, fresh + separator + "\n", ""},
         {{"bogus"}, 2, "", "geninst-cli: unknown command 'bogus'\nUsage: geninst-cli"},
+        // A line end would end gnuplot's command in the figure's script.
+        {{"--folder", folder, "figure", "H1", "--output", injected},
+         2,
+         "",
+         "geninst-cli: --output takes a path without a line end, which gnuplot cannot take in a "
+         "file name, not '" +
+             injected + "'\nUsage: geninst-cli figure "},
     };
     for (const auto& c : cases) {
         const auto r = RunCli(c.Arguments);
@@ -69,6 +77,7 @@ TEST(CommandLineProgram, EachCommandAsAScriptRunsIt) {
         if (c.ErrStart.empty()) EXPECT_EQ(r.Err, "") << line;
     }
     EXPECT_TRUE(host.Exists("Data/Fendru_H_1_Instance_20_10.txt"));
+    EXPECT_FALSE(host.Exists("tmp/PWNED"));
     EXPECT_TRUE(std::filesystem::is_directory(geninst::testing::Utf8Path(fresh + "/Data")));
 }
 

@@ -1,5 +1,6 @@
 // The instance and solution commands of geninst-cli through the real
 // gnuplot, without a display, and their failures as the command line says them.
+#include "support/cli_run.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 
 using namespace geninst;
 using geninst::testing::LastLines;
+using geninst::testing::RootFolder;
+using geninst::testing::RunCommandLine;
 using geninst::testing::RunProgram;
 using geninst::testing::TProgramFolder;
 using geninst::testing::TProgramResult;
@@ -113,6 +116,13 @@ void ExpectPicturesDrawn(const TProgramFolder& folder, const std::string& name, 
     EXPECT_GT(DrawnPixels(folder.PathOf(tmp + ".png")), 1000) << name << ".png";
     // The GIF's first plot colour is the script's red.
     EXPECT_GT(ColourCounts(folder.PathOf(tmp + ".gif"))["#FF0000"], 1000) << name << ".gif";
+}
+
+// Whether anything under `folder` bears the name `name`.
+bool Holds(const std::string& folder, const std::string& name) {
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename() == name) return true;
+    return false;
 }
 
 // A folder on PATH in place of the system's, with a `gnuplot` of its own.
@@ -309,6 +319,174 @@ TEST(PlotEndToEnd, FolderWithABackquoteIsRefusedAndNoScriptIsWritten) {
     EXPECT_EQ(result.Exit, 1);
     EXPECT_TRUE(result.Err.ends_with("\nInstance hors limites : A=30 B=20 (au plus 500 points)\n"))
         << result.Err;
+}
+
+namespace {
+
+// Names that try to plant the file MARK through a script that names them:
+// each breaks out of the quotes or the line its text stands in, or asks
+// for command substitution.
+const struct {
+    const char* Case;
+    std::string Name;
+} Injections[] = {
+    {"a line end", "x\nsystem(\"touch MARK\")\nx"},
+    {"a double quote", "x\".system(\"touch MARK\").\"x"},
+    {"a backquote", "x`touch MARK`x"},
+    {"a single quote", "x'.system('touch MARK').'x"},
+};
+
+// Where a name goes on the command line.
+enum class TNamePlace {
+    Folder,           // a folder on the program folder's path
+    FolderWithOutput, // the same, the pictures written elsewhere by --output
+    Output,           // the last part of --output
+};
+
+std::string PlaceName(TNamePlace place) {
+    return place == TNamePlace::Folder             ? "in --folder"
+           : place == TNamePlace::FolderWithOutput ? "in --folder, with --output"
+                                                   : "in --output";
+}
+
+// A program folder at `folder` (ending in "/"), laid out as TProgramFolder
+// lays one out.
+void LayOutProgramFolder(const std::string& folder) {
+    for (const char* sub : {"tmp", "Solution", "gnuplot/bin"})
+        fs::create_directories(folder + sub);
+    fs::copy_file(std::string(GENINST_SOURCE_DIR) + "/data/Solution/Solution.txt",
+                  folder + "Solution/Solution.txt");
+    fs::create_symlink(GENINST_FRONTEND, folder + "gnuplot/bin/wgnuplot");
+}
+
+// Whether `file` is there with more in it than a start.
+bool Drawn(const std::string& file) {
+    std::error_code missing;
+    return fs::is_regular_file(file, missing) && fs::file_size(file) > 1000;
+}
+
+// The command line of `command` with `name` in `place`, in a fresh
+// program folder under `root`; gives the program folder and the files the
+// command is to write.
+struct TNamedRun {
+    std::vector<std::string> Arguments;
+    std::string Folder;
+    std::vector<std::string> Files;
+};
+
+TNamedRun NamedRun(const std::string& root, const std::string& command, const std::string& name,
+                   TNamePlace place) {
+    TNamedRun run;
+    run.Folder = root + (place == TNamePlace::Output ? "folder" : name) + "/";
+    LayOutProgramFolder(run.Folder);
+    run.Arguments = {"--folder", run.Folder, command, "H1"};
+    const bool figure = command == "figure";
+    if (figure) run.Arguments.insert(run.Arguments.end(), {"--format", "svg"});
+    std::string prefix = run.Folder + "tmp/" +
+                         (figure                  ? "figure"
+                          : command == "instance" ? "courbe"
+                                                  : "Solution");
+    if (place != TNamePlace::Folder) {
+        prefix = root + "out/" + (place == TNamePlace::Output ? name : "pictures");
+        run.Arguments.insert(run.Arguments.end(), {"--output", prefix});
+    }
+    for (const char* extension : {".emf", ".png", ".gif"})
+        run.Files.push_back(prefix + (figure ? ".svg" : extension));
+    if (figure) run.Files.resize(1);
+    return run;
+}
+
+} // namespace
+
+TEST(PlotEndToEnd, NoNameRunsACommandOfAPlotScript) {
+    const std::string refusedFolder =
+        "tmp/: the program folder's path holds a backquote, a double quote or a control "
+        "character, which the plot script cannot take: move or rename the folder\n"
+        "Caractère interdit dans le chemin du dossier tmp.\n";
+    const struct {
+        const char* Command;
+        TNamePlace Place;
+        // The injections refused; the others are written under their name.
+        std::set<std::string> Refused;
+        int Exit; // of a refusal
+    } cases[] = {
+        // genere.plt names the tmp folder in double quotes as it is.
+        {"instance", TNamePlace::Folder, {"a line end", "a double quote", "a backquote"}, 1},
+        {"instance",
+         TNamePlace::FolderWithOutput,
+         {"a line end", "a double quote", "a backquote"},
+         1},
+        {"solution", TNamePlace::Folder, {"a line end", "a double quote", "a backquote"}, 1},
+        {"solution",
+         TNamePlace::FolderWithOutput,
+         {"a line end", "a double quote", "a backquote"},
+         1},
+        // The copies are ours: gnuplot never sees their names.
+        {"instance", TNamePlace::Output, {}, 0},
+        {"solution", TNamePlace::Output, {}, 0},
+        // The figure's script quotes every name; a line end has no quoted form.
+        {"figure", TNamePlace::Folder, {"a line end"}, 1},
+        {"figure", TNamePlace::FolderWithOutput, {}, 0},
+        {"figure", TNamePlace::Output, {"a line end"}, 2},
+    };
+    for (const auto& c : cases) {
+        for (const auto& injection : Injections) {
+            const std::string label =
+                std::string(c.Command) + " " + PlaceName(c.Place) + ", " + injection.Case;
+            TTestHost host;
+            const TNamedRun run = NamedRun(host.PathOf(""), c.Command, injection.Name, c.Place);
+            const TProgramResult result = RunCommandLine(run.Arguments, RootFolder, {"DISPLAY"});
+            EXPECT_FALSE(Holds(host.PathOf(""), "MARK")) << label;
+            if (!c.Refused.contains(injection.Case)) {
+                EXPECT_EQ(result.Exit, 0) << label << "\n" << result.Err;
+                EXPECT_EQ(result.Err, "") << label;
+                std::string printed;
+                for (const std::string& file : run.Files) {
+                    EXPECT_TRUE(Drawn(file)) << label << ": " << file;
+                    printed += file + "\n";
+                }
+                EXPECT_EQ(result.Out, printed) << label;
+                continue;
+            }
+            EXPECT_EQ(result.Exit, c.Exit) << label << "\n" << result.Err;
+            EXPECT_EQ(result.Out, "") << label;
+            if (c.Exit == 1)
+                EXPECT_EQ(result.Err, "geninst-cli: " + run.Folder + refusedFolder) << label;
+            else
+                EXPECT_TRUE(result.Err.starts_with(
+                    "geninst-cli: --output takes a path without a line end, which gnuplot cannot "
+                    "take in a file name, not '" +
+                    host.PathOf("out/") + injection.Name + "'\nUsage: geninst-cli figure "))
+                    << label << "\n"
+                    << result.Err;
+            EXPECT_FALSE(fs::exists(run.Folder + "tmp/genere.plt")) << label;
+            EXPECT_FALSE(fs::exists(run.Folder + "tmp/figure.gp")) << label;
+            EXPECT_FALSE(fs::exists(host.PathOf("out"))) << label;
+        }
+    }
+}
+
+TEST(PlotEndToEnd, NamesThatGnuplotReadsAsTextStillPlot) {
+    // Shell syntax and blanks mean nothing to gnuplot in a quoted name; nor
+    // do its own macros and variables, nor single quotes in double ones.
+    const std::string name = "a; b $(touch MARK) @c $HOME 'q' ''x'' \xC3\xA9t\xC3\xA9";
+    for (const char* command : {"instance", "solution", "figure"}) {
+        for (TNamePlace place : {TNamePlace::Folder, TNamePlace::Output}) {
+            const std::string label = std::string(command) + " " + PlaceName(place);
+            TTestHost host;
+            const TNamedRun run = NamedRun(host.PathOf(""), command, name, place);
+            const TProgramResult result = RunCommandLine(run.Arguments, RootFolder, {"DISPLAY"});
+            EXPECT_EQ(result.Exit, 0) << label << "\n" << result.Err;
+            EXPECT_EQ(result.Err, "") << label;
+            std::string printed;
+            for (const std::string& file : run.Files) {
+                EXPECT_TRUE(Drawn(file)) << label << ": " << file;
+                printed += file + "\n";
+            }
+            EXPECT_EQ(result.Out, printed) << label;
+            EXPECT_FALSE(Holds(host.PathOf(""), "MARK")) << label;
+        }
+    }
 }
 
 TEST(PlotEndToEnd, GnuplotsInformationOnlyWhenVerboseItsWarningsAlwaysWithTheirLine) {
@@ -618,6 +796,27 @@ TEST(Figure, CommandsStartedTogetherEachGetTheirOwnFigure) {
     EXPECT_NE(alone[0], alone[6]) << "the title";
     EXPECT_NE(alone[0], alone[7]) << "the routes";
     EXPECT_NE(folder.ReadFile("f/6.svg").find("It's `H1`"), std::string::npos);
+}
+
+TEST(Figure, ATitleIsDrawnAsTypedAndNothingInItRuns) {
+    for (const std::string title : {
+             "It's \"H1\"",
+             "'Quoted' and ''twice''",
+             "x'.system('touch MARK').'x",
+             "x\".system(\"touch MARK\").\"x",
+             "`touch MARK`",
+             "@MARK \\n \\ $HOME $(touch MARK) {x} ^2 _3",
+         }) {
+        TProgramFolder folder;
+        const TProgramResult result =
+            folder.Cli({"figure", "H1", "--format", "svg", "--title", title});
+        ASSERT_EQ(result.Exit, 0) << title << "\n" << result.Err;
+        EXPECT_EQ(result.Err, "") << title;
+        EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("<text>" + title + "</text>"),
+                  std::string::npos)
+            << title;
+        EXPECT_FALSE(Holds(folder.PathOf(""), "MARK")) << title;
+    }
 }
 
 TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {

@@ -1,7 +1,8 @@
 // The plot script names the tmp folder in the ANSI code page, which gnuplot
 // reads file names in: an accented folder as its code page bytes, a folder
 // the code page lacks a character of by its short name. The tests run under
-// the code page 1252 (wine under LANG=C.UTF-8).
+// the code page 1252 (wine under LANG=C.UTF-8), those of CodePage932 under
+// the code page 932 (LANG=ja_JP.UTF-8).
 #include "base/failures.h"
 #include "platform/file.h"
 #include "platform/systemhost.h"
@@ -153,4 +154,34 @@ TEST(CodePage, AMissingFolderIsLeftToTheFileThatFailsInIt) {
     const auto failure = geninst::testing::IOFailureOf([&] { ShowInstance(host, 20, 10); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, io_code::PathNotFound);
+}
+
+TEST(CodePage932, TheTestsRunUnderCodePage932) {
+    ASSERT_EQ(GetACP(), 932u) << "wine gives the code page 932 under LANG=ja_JP.UTF-8";
+}
+
+TEST(CodePage932, AFolderWhoseBytesInTheCodePageHoldABackquoteIsRefused) {
+    // The second byte of the fullwidth A is that of a backquote, which gnuplot
+    // would take for the start of a shell command.
+    ASSERT_EQ(AnsiText(L"\uFF21"), "\x82\x60");
+    TTempFolder base;
+    TNamedFolderHost host(base, "\xEF\xBC\xA1touch MARK\xEF\xBC\xA1");
+    for (bool solution : {false, true}) {
+        try {
+            if (solution)
+                ShowSolution(host, 20, 10);
+            else
+                ShowInstance(host, 20, 10);
+            ADD_FAILURE() << "accepted, solution " << solution;
+        } catch (const TUnsafePathError& failure) {
+            EXPECT_EQ(failure.Place.Path, WithForwardSlashes(host.ProgramFolder()) + "tmp/");
+        }
+        EXPECT_TRUE(fs::is_empty(Utf8Path(host.ProgramFolder() + "tmp"))) << solution;
+    }
+    // A name whose bytes hold no such byte is written in the code page.
+    TNamedFolderHost japanese(base, "\xE6\x97\xA5\xE6\x9C\xAC");
+    ShowInstance(japanese, 20, 10);
+    const std::string folder = WithForwardSlashes(japanese.ProgramFolder()) + "tmp/";
+    ExpectScriptNames(geninst::testing::ReadWholeFile(japanese.ProgramFolder() + "tmp\\genere.plt"),
+                      folder.substr(0, folder.size() - 11) + "\x93\xFA\x96\x7B/tmp/");
 }
