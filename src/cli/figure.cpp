@@ -188,7 +188,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
     const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
 
-    const TPlotLock lock = LockPlots(host);
+    const auto lock = LockPlots(host);
+    if (!lock) return Failed;
     TPointTable table;
     TFigureHost withoutRangeMessages(host);
     GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);

@@ -11,7 +11,8 @@ int TPlotCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     if (given.Flag("--no-wait")) host.WaitForPrograms(false);
     if (copies) host.WaitForPrograms(true); // the copies need the pictures whole
     host.ShowGnuplotInformation(given.Flag("--verbose"));
-    const TPlotLock lock = LockPlots(host);
+    const auto lock = LockPlots(host);
+    if (!lock) return Failed;
     Show(host, given, choice.A, choice.B);
     // "Data.dat" and "genere.plt" are complete and stay.
     if (!host.StartProblem().empty()) {
