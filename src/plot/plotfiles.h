@@ -35,6 +35,14 @@ private:
     platform::TFileLock File_;
 };
 
+// What gnuplot left of a picture that it was to write.
+enum class TPictureState { Written, Missing, Empty, Earlier };
+
+// The state of `picture`, judged against `script`: the plot script that the
+// command wrote just before it started gnuplot, whose time of writing stands
+// for the plot's start. A picture older than it is one of an earlier plot.
+TPictureState PictureState(const std::string& picture, const std::string& script);
+
 // Copies the file `from` to `to`, making the folders on the way; the copy
 // is written beside `to` and then put in its place.
 void CopyPicture(const std::string& from, const std::string& to);

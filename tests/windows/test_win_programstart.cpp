@@ -124,9 +124,6 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     TTempFolder base;
     const std::string folder = BeyondTheAnsiCodePage(base);
     std::ofstream(Utf8Path(folder + "gnuplot\\bin\\slow")) << "";
-    // As gnuplot would have left them: the stand-in draws nothing.
-    for (const char* extension : {".emf", ".png", ".gif"})
-        std::ofstream(Utf8Path(folder + "tmp\\courbe" + extension), std::ios::binary) << extension;
     const std::string prefix = base.Path() + "figures\\h1";
     const auto result =
         RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
