@@ -1,10 +1,12 @@
 // The instance and solution commands of geninst-cli through the real
 // gnuplot, without a display, and their failures as the command line says them.
+#include "platform/filelock.h"
 #include "platform/programstart.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -316,6 +318,24 @@ TEST(PlotEndToEnd, PicturesThatGnuplotDidNotWriteWholeAreAFailure) {
         EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
         EXPECT_FALSE(folder.Exists("copies")) << c.Case << ": nothing copied";
     }
+}
+
+TEST(PlotEndToEnd, WhatGnuplotLeavesRunningDoesNotHoldThePlotLock) {
+    // As gnuplot's screen window outlives gnuplot: a child that goes on
+    // after gnuplot has written the pictures and ended.
+    const TFakeGnuplot lingering(
+        "for picture in courbe.emf courbe.png courbe.gif; do printf picture > \"$picture\"; done\n"
+        "/bin/sleep 300 </dev/null >/dev/null 2>&1 &\n"
+        "echo $! > lingering.pid\n");
+    TProgramFolder folder;
+    const TProgramResult result = folder.CliProcess({"instance", "H1"}, {lingering.PathVariable()});
+    ASSERT_TRUE(folder.Exists("tmp/lingering.pid")) << result.Err;
+    const pid_t child = std::stoi(folder.ReadFile("tmp/lingering.pid"));
+    platform::TFileLock lock(folder.PathOf("tmp/plot.lock"));
+    const bool taken = lock.TryLock();
+    kill(child, SIGKILL);
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_TRUE(taken) << "the lock is still held, by what gnuplot left running";
 }
 
 TEST(PlotEndToEnd, NoWaitReturnsBeforeTheFrontEndHasEnded) {
