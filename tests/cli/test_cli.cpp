@@ -431,7 +431,7 @@ TEST(CommandLine, APlotWithoutTheLockInAWriteProtectedTmpSaysSo) {
 }
 #endif
 
-TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
+TEST(CommandLine, PointCountsOtherThanAxBOrNoPointLinesAreSaid) {
     const std::string source = "a\r\nb\r\nc\r\n200 1 2 3.5 4\r\n100\r\n";
     const struct {
         std::vector<std::string> Arguments;
@@ -459,6 +459,15 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
          "geninst-cli: warning: the data line gives 0 points, the instance A=20 B=10 has 200: the "
          "file has no "
          "point lines\n"},
+        // An instance without points, whose data line the file lacks.
+        {{"generate", "--a", "0", "--b", "10", "--preset", "9"},
+         "Fendru_H_9_Instance_0_10.txt",
+         0,
+         "geninst-cli: warning: the data line gives 0 points: the file has no point lines\n"},
+        {{"generate", "--a", "0", "--b", "0", "--preset", "9"},
+         "Fendru_H_9_Instance_0_0.txt",
+         0,
+         "geninst-cli: warning: the data line gives 0 points: the file has no point lines\n"},
     };
     for (const auto& c : cases) {
         TTestHost host;
@@ -476,6 +485,8 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
             << c.File;
         if (c.PointLines == 200 && c.Arguments.size() > 2)
             EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
+        if (c.PointLines == 0)
+            EXPECT_TRUE(text.ends_with("\r\n0 0 999999 0 0 \r\n0 0 \r\n")) << c.File;
     }
 }
 
