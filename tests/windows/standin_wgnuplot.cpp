@@ -2,7 +2,8 @@
 // genere.plt names into the working folder, each holding its extension
 // (".png"), then its command line and its working folder, one a line in
 // UTF-8, into "started.txt" there, and ends. With a file "slow" beside it,
-// it then takes a second more and writes "ended" in the working folder last.
+// it then takes a second more and writes "ended" in the working folder last;
+// with a file "nopictures", it writes no picture.
 #include "platform/text.h"
 
 #include <windows.h>
@@ -13,11 +14,12 @@
 
 namespace {
 
-bool Slow() {
+// Whether a file `name` lies beside the stand-in.
+bool Marked(const wchar_t* name) {
     std::wstring self(32768, L'\0');
     const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
     self.resize(length);
-    const std::wstring marker = self.substr(0, self.find_last_of(L'\\') + 1) + L"slow";
+    const std::wstring marker = self.substr(0, self.find_last_of(L'\\') + 1) + name;
     return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
@@ -39,7 +41,7 @@ void WritePictures() {
 } // namespace
 
 int main() {
-    WritePictures();
+    if (!Marked(L"nopictures")) WritePictures();
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, folder);
     const std::string text = geninst::platform::Utf8Text(GetCommandLineW()) + "\n" +
@@ -50,7 +52,7 @@ int main() {
     std::fclose(out);
     // Whole or not at all, for the test that waits for it.
     const bool written = MoveFileW(L"started.txt.part", L"started.txt");
-    if (Slow()) {
+    if (Marked(L"slow")) {
         Sleep(1000);
         // Closed before it shows, so that the test may remove it at once.
         if (FILE* ended = _wfopen(L"ended.part", L"wb")) {

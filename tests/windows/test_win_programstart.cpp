@@ -135,6 +135,25 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\plot.lock")));
 }
 
+TEST(ProgramStart, WithOutputPicturesThatTheFrontEndDidNotWriteAreAFailure) {
+    TTempFolder base;
+    const std::string folder = BeyondTheAnsiCodePage(base);
+    std::ofstream(Utf8Path(folder + "gnuplot\\bin\\nopictures")) << "";
+    const std::string prefix = base.Path() + "figures\\h1";
+    const auto result =
+        RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
+                   geninst::testing::RootFolder);
+    const std::string tmp = folder + "tmp\\";
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Err, "geninst-cli: gnuplot did not write the pictures whole: " + tmp +
+                              "courbe.emf is missing, " + tmp + "courbe.png is missing, " + tmp +
+                              "courbe.gif is missing; the disk may be full, or a picture read "
+                              "only: make room, or give yourself write access in " +
+                              tmp + ", then plot again\n");
+    EXPECT_EQ(result.Out, "");
+    EXPECT_FALSE(fs::exists(Utf8Path(base.Path() + "figures")));
+}
+
 TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCodePage) {
     TTempFolder base;
     const std::string folder = BeyondTheAnsiCodePage(base);
