@@ -32,6 +32,7 @@ public:
 
     // false: programs are started detached, as the window starts them.
     void WaitForPrograms(bool wait) { Wait_ = wait; }
+    bool WaitsForPrograms() const { return Wait_; }
     // Whether the front end shows gnuplot's informational lines, through
     // the environment that the programs started inherit.
     void ShowGnuplotInformation(bool show);

@@ -197,7 +197,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
         throw TUnsafePathError({tmp, 0, {}});
     }
 
-    const TPlotLock lock = LockPlots(host);
+    const auto lock = LockPlots(host);
+    if (!lock) return Failed;
     TPointTable table;
     TFigureHost withoutRangeMessages(host);
     GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);

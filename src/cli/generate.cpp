@@ -9,10 +9,17 @@ namespace geninst::cli {
 namespace {
 
 // The file has as many point lines as the data line's point count says,
-// whatever A and B are; the user hears when that is not the instance's.
+// whatever A and B are; the user hears when that is not the instance's, and
+// when the file has no point lines at all (a count of 0, or a data line
+// that the file lacks), even for an instance without points.
 void WarnOfPointCount(TOutputText& err, const TInstanceChoice& choice, int32_t pointCount) {
     const int64_t points = int64_t{choice.A} * choice.B;
-    if (pointCount == points) return;
+    if (pointCount == points) {
+        if (pointCount <= 0)
+            SayProblem(err, "warning: the data line gives " + std::to_string(pointCount) +
+                                " points: the file has no point lines");
+        return;
+    }
     std::string lines;
     if (pointCount <= 0)
         lines = "no point lines";

@@ -13,11 +13,12 @@ namespace geninst::cli {
 // waiting for the user. The flag stays for scripts that other systems share.
 inline constexpr const char* NoWaitHelp =
     "return once gnuplot has started, as every plot command does on Windows (gnuplot writes "
-    "the pictures, then waits for you in its window)";
+    "the pictures, then waits for you in its window), so that the pictures are not checked";
 #else
 inline constexpr const char* NoWaitHelp =
-    "return once gnuplot's front end has started, before the pictures are "
-    "written (by default the command returns when they are complete)";
+    "return once gnuplot's front end has started, before the pictures are written, so that "
+    "they are not checked (by default the command returns when they are complete, and fails "
+    "when gnuplot did not write them)";
 #endif
 
 inline constexpr TArgument NoWaitArgument{
@@ -26,7 +27,8 @@ inline constexpr TArgument PlotOutputArgument{
     .Name = "--output",
     .ValueName = "PREFIX",
     .Description = "copy the pictures to PREFIX.emf, PREFIX.png and PREFIX.gif (folders made "
-                   "as needed) and print those paths; waits for gnuplot",
+                   "as needed) and print those paths; waits for gnuplot, and fails when it did "
+                   "not write them",
     .Excludes = "--no-wait"};
 
 // Both plot with PRESET, --a, --b, then NoWaitArgument, PlotOutputArgument

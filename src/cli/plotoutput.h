@@ -7,13 +7,18 @@
 #include "cli/clihost.h"
 #include "plot/plotfiles.h"
 
+#include <memory>
 #include <string>
 
 namespace geninst::cli {
 
 // The plot lock of the host's program folder; a wait of more than a minute
-// is said on the host's message stream.
-TPlotLock LockPlots(const TCommandLineHost& host);
+// is said on the host's message stream. Null when something other than a
+// lock file has its name, or the lock file cannot be opened: that is said,
+// and the command is to end with Failed. A lock file that cannot be made in
+// a folder the user may not write to is said too, and the command goes on
+// without it.
+std::unique_ptr<TPlotLock> LockPlots(const TCommandLineHost& host);
 
 inline constexpr TArgument VerboseArgument{
     .Name = "--verbose",

@@ -27,6 +27,22 @@ std::string TPlotLock::PathIn(const std::string& programFolder) {
     return programFolder + "tmp" + PathSeparator + "plot.lock";
 }
 
+TPictureState PictureState(const std::string& picture, const std::string& script) {
+    namespace fs = std::filesystem;
+    const fs::path path(std::u8string(picture.begin(), picture.end()));
+    std::error_code error;
+    if (!fs::is_regular_file(path, error)) return TPictureState::Missing;
+    const auto size = fs::file_size(path, error);
+    if (error) return TPictureState::Missing;
+    if (size == 0) return TPictureState::Empty;
+    // Both times come from the same file system's clock.
+    const auto written = fs::last_write_time(path, error);
+    if (error) return TPictureState::Written;
+    const auto started =
+        fs::last_write_time(fs::path(std::u8string(script.begin(), script.end())), error);
+    return !error && written < started ? TPictureState::Earlier : TPictureState::Written;
+}
+
 namespace {
 
 // Closes a file that is still open when a failure leaves.

@@ -16,17 +16,32 @@ namespace geninst {
 class TPlotLock {
 public:
     // Waits for the lock as long as another command holds it, calling
-    // `onLongWait` once when the wait lasts longer than `patience`. A lock
-    // file that cannot be made (no tmp folder) locks nothing: the command
-    // then fails on its first file as it would without the lock.
+    // `onLongWait` once when the wait lasts longer than `patience`. Without
+    // a lock file (Fault() says why) nothing is locked and nothing waits:
+    // with no tmp folder the command then fails on its first file as it
+    // would without the lock; what else keeps the lock from being had is
+    // for the caller to say, or to refuse.
     TPlotLock(const std::string& programFolder, const std::function<void()>& onLongWait,
               std::chrono::milliseconds patience = std::chrono::minutes(1));
+
+    bool Held() const { return File_.IsOpen(); }
+    platform::TLockFileFault Fault() const { return File_.Fault(); }
+    // The system's words for CannotMake and CannotOpen.
+    const std::string& Reason() const { return File_.Reason(); }
 
     static std::string PathIn(const std::string& programFolder);
 
 private:
     platform::TFileLock File_;
 };
+
+// What gnuplot left of a picture that it was to write.
+enum class TPictureState { Written, Missing, Empty, Earlier };
+
+// The state of `picture`, judged against `script`: the plot script that the
+// command wrote just before it started gnuplot, whose time of writing stands
+// for the plot's start. A picture older than it is one of an earlier plot.
+TPictureState PictureState(const std::string& picture, const std::string& script);
 
 // Copies the file `from` to `to`, making the folders on the way; the copy
 // is written beside `to` and then put in its place.

@@ -9,9 +9,14 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #ifdef _WIN32
 #include <windows.h>
+#else
+#include "support/child_process.h"
+
+#include <sys/stat.h>
 #endif
 
 using geninst::testing::ReadWholeFile;
@@ -362,7 +367,74 @@ TEST(CommandLine, FailuresSayWhereBeforeTheFailureBoxText) {
                          "Nom de fichier incorrect.\n");
 }
 
-TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
+TEST(CommandLine, PlotCommandsRefuseWhatHasTheLockFilesNameAndSayWhatItIs) {
+    const struct {
+        const char* What;
+        std::function<void(const TTestHost& host, const std::string& lock)> Plant;
+        std::string Err; // %l the lock file's path
+    } cases[] = {
+        {"a folder",
+         [](const TTestHost&, const std::string& lock) {
+             std::filesystem::create_directory(geninst::testing::Utf8Path(lock));
+         },
+         "geninst-cli: %l is a folder, where the plot commands keep their lock file: remove it, "
+         "then plot again\n"},
+#ifndef _WIN32
+        {"a named pipe",
+         [](const TTestHost&, const std::string& lock) { mkfifo(lock.c_str(), 0666); },
+         "geninst-cli: %l is a named pipe (FIFO), where the plot commands keep their lock file: "
+         "remove it, then plot again\n"},
+        {"a link",
+         [](const TTestHost& host, const std::string& lock) {
+             std::filesystem::create_symlink(host.PathOf("made"), lock);
+         },
+         "geninst-cli: %l is a symbolic link, where the plot commands keep their lock file: remove "
+         "it, then plot again\n"},
+#endif
+    };
+    for (const auto& c : cases)
+        for (const char* command : {"instance", "solution", "figure"}) {
+            TTestHost host;
+            const std::string lock = host.PathOf("tmp/plot.lock");
+            c.Plant(host, lock);
+            const Result r = RunCli({"--folder", host.ProgramFolder(), command, "H1"});
+            std::string expected = c.Err;
+            expected.replace(expected.find("%l"), 2, lock);
+            EXPECT_EQ(r.Exit, 1) << c.What << ", " << command;
+            EXPECT_EQ(r.Err, expected) << command;
+            EXPECT_EQ(r.Out, "") << c.What << ", " << command;
+            EXPECT_FALSE(host.Exists("tmp/Data.dat") || host.Exists("tmp/figure.gp"))
+                << c.What << ", " << command << ": nothing plotted without the lock";
+            EXPECT_FALSE(host.Exists("made")) << c.What;
+        }
+}
+
+#ifndef _WIN32
+TEST(CommandLine, APlotWithoutTheLockInAWriteProtectedTmpSaysSo) {
+    // The files of an earlier plot stay writable in a tmp folder that is not.
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", "10 20\r\n");
+    host.WriteFile("tmp/Data.dat", "");
+    host.WriteFile("tmp/genere.plt", "");
+    std::filesystem::permissions(host.PathOf("tmp"), std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_exec);
+    ASSERT_TRUE(geninst::testing::GiveToUnprivilegedUser(host.ProgramFolder()));
+    const auto report = geninst::testing::AsUnprivilegedUser([&]() -> geninst::testing::TReport {
+        const Result r = RunCli({"--folder", host.ProgramFolder(), "solution", "H1"});
+        return {std::to_string(r.Exit), r.Err.substr(0, r.Err.find('\n') + 1)};
+    });
+    EXPECT_EQ(report, (geninst::testing::TReport{
+                          "1", "geninst-cli: warning: cannot make the plot commands' lock file " +
+                                   host.PathOf("tmp/plot.lock") +
+                                   " (Permission denied), so this plot runs without it: a plot "
+                                   "command started meanwhile in the same program folder may "
+                                   "write over its files\n"}));
+    EXPECT_EQ(host.ReadFile("tmp/Data.dat"), "10 20\r\n") << "plotted all the same";
+    std::filesystem::permissions(host.PathOf("tmp"), std::filesystem::perms::owner_all);
+}
+#endif
+
+TEST(CommandLine, PointCountsOtherThanAxBOrNoPointLinesAreSaid) {
     const std::string source = "a\r\nb\r\nc\r\n200 1 2 3.5 4\r\n100\r\n";
     const struct {
         std::vector<std::string> Arguments;
@@ -390,6 +462,15 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
          "geninst-cli: warning: the data line gives 0 points, the instance A=20 B=10 has 200: the "
          "file has no "
          "point lines\n"},
+        // An instance without points, whose data line the file lacks.
+        {{"generate", "--a", "0", "--b", "10", "--preset", "9"},
+         "Fendru_H_9_Instance_0_10.txt",
+         0,
+         "geninst-cli: warning: the data line gives 0 points: the file has no point lines\n"},
+        {{"generate", "--a", "0", "--b", "0", "--preset", "9"},
+         "Fendru_H_9_Instance_0_0.txt",
+         0,
+         "geninst-cli: warning: the data line gives 0 points: the file has no point lines\n"},
     };
     for (const auto& c : cases) {
         TTestHost host;
@@ -407,6 +488,8 @@ TEST(CommandLine, PointCountsOtherThanAxBAreSaid) {
             << c.File;
         if (c.PointLines == 200 && c.Arguments.size() > 2)
             EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
+        if (c.PointLines == 0)
+            EXPECT_TRUE(text.ends_with("\r\n0 0 999999 0 0 \r\n0 0 \r\n")) << c.File;
     }
 }
 

@@ -1,10 +1,13 @@
 // The instance and solution commands of geninst-cli through the real
 // gnuplot, without a display, and their failures as the command line says them.
+#include "platform/filelock.h"
+#include "platform/programstart.h"
 #include "support/cli_run.h"
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -256,6 +259,93 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
     TProgramFolder folder;
     const TProgramResult result = folder.CliProcess({"instance", "H1"}, {failing.PathVariable()});
     EXPECT_TRUE(result.Err.starts_with("gnuplot: something broke\n")) << result.Err;
+}
+
+TEST(PlotEndToEnd, PicturesThatGnuplotDidNotWriteWholeAreAFailure) {
+    // The real gnuplot with every write failing, as on a full disk: a file
+    // size limit of 0 whose signal is ignored, so that each write fails
+    // (EFBIG in place of ENOSPC). gnuplot does not check its writes and ends
+    // well, leaving empty pictures.
+    const std::string gnuplot = FindProgramOnPath("gnuplot");
+    ASSERT_FALSE(gnuplot.empty());
+    const TFakeGnuplot fullDisk("trap '' XFSZ\nulimit -f 0\nexec " + gnuplot + " \"$@\"\n"),
+        writesNothing("exit 0\n"),
+        writesTwo("printf picture > courbe.emf\nprintf picture > courbe.gif\n");
+    const std::string emptyCourbe = "%tcourbe.emf is empty, %tcourbe.png is empty, %tcourbe.gif "
+                                    "is empty";
+    const struct {
+        const char* Case;
+        const TFakeGnuplot& Gnuplot;
+        std::vector<std::string> Arguments; // %f the program folder
+        bool EarlierPictures;               // courbe.* of an earlier plot in tmp/
+        std::string Pictures;               // what the line says of them; %t the tmp folder
+    } cases[] = {
+        {"instance on a full disk", fullDisk, {"instance", "H1"}, false, emptyCourbe},
+        {"instance on a full disk, over the pictures of an earlier plot",
+         fullDisk,
+         {"instance", "H1"},
+         true,
+         emptyCourbe},
+        {"solution on a full disk",
+         fullDisk,
+         {"solution", "H1"},
+         false,
+         "%tSolution.emf is empty, %tSolution.png is empty, %tSolution.gif is empty"},
+        {"copies asked for, on a full disk",
+         fullDisk,
+         {"instance", "H1", "--output", "%fcopies/h1"},
+         false,
+         emptyCourbe},
+        {"nothing written: the pictures of an earlier plot stay",
+         writesNothing,
+         {"instance", "H1"},
+         true,
+         "%tcourbe.emf is left from an earlier plot, %tcourbe.png is left from an earlier plot, "
+         "%tcourbe.gif is left from an earlier plot"},
+        {"two of three written", writesTwo, {"instance", "H1"}, false, "%tcourbe.png is missing"},
+    };
+    for (const auto& c : cases) {
+        TProgramFolder folder;
+        if (c.EarlierPictures)
+            for (const char* extension : {".emf", ".png", ".gif"}) {
+                const std::string picture = folder.PathOf(std::string("tmp/courbe") + extension);
+                folder.WriteFile(std::string("tmp/courbe") + extension, "earlier");
+                fs::last_write_time(picture,
+                                    fs::file_time_type::clock::now() - std::chrono::hours(1));
+            }
+        std::vector<std::string> arguments = c.Arguments;
+        for (std::string& argument : arguments)
+            if (argument.starts_with("%f")) argument.replace(0, 2, folder.ProgramFolder());
+        const TProgramResult result = folder.CliProcess(arguments, {c.Gnuplot.PathVariable()});
+        std::string expected =
+            "geninst-cli: gnuplot did not write the pictures whole: " + c.Pictures +
+            "; the disk may be full, or a picture read only: make room, or give "
+            "yourself write access in %t, then plot again";
+        for (std::size_t at; (at = expected.find("%t")) != std::string::npos;)
+            expected.replace(at, 2, folder.PathOf("tmp/"));
+        EXPECT_EQ(result.Exit, 1) << c.Case;
+        EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
+        EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
+        EXPECT_FALSE(folder.Exists("copies")) << c.Case << ": nothing copied";
+    }
+}
+
+TEST(PlotEndToEnd, WhatGnuplotLeavesRunningDoesNotHoldThePlotLock) {
+    // As gnuplot's screen window outlives gnuplot: a child that goes on
+    // after gnuplot has written the pictures and ended.
+    const TFakeGnuplot lingering(
+        "for picture in courbe.emf courbe.png courbe.gif; do printf picture > \"$picture\"; done\n"
+        "/bin/sleep 300 </dev/null >/dev/null 2>&1 &\n"
+        "echo $! > lingering.pid\n");
+    TProgramFolder folder;
+    const TProgramResult result = folder.CliProcess({"instance", "H1"}, {lingering.PathVariable()});
+    ASSERT_TRUE(folder.Exists("tmp/lingering.pid")) << result.Err;
+    const pid_t child = std::stoi(folder.ReadFile("tmp/lingering.pid"));
+    platform::TFileLock lock(folder.PathOf("tmp/plot.lock"));
+    const bool taken = lock.TryLock();
+    kill(child, SIGKILL);
+    EXPECT_EQ(result.Exit, 0) << result.Err;
+    EXPECT_TRUE(taken) << "the lock is still held, by what gnuplot left running";
 }
 
 TEST(PlotEndToEnd, NoWaitReturnsBeforeTheFrontEndHasEnded) {

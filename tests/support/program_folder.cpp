@@ -30,7 +30,13 @@ void TProgramFolder::UseSlowFrontEnd() const {
     fs::copy_file(GENINST_FRONTEND, Utf8Path(FrontEnd()));
     WriteFile("gnuplot/bin/slow", "");
 #else
-    std::ofstream(FrontEnd()) << "#!/bin/sh\nsleep 1\ntouch ended\n";
+    // The pictures that the script names, drawing nothing, as the stand-in
+    // of Windows writes them.
+    std::ofstream(FrontEnd()) << "#!/bin/sh\nsleep 1\n"
+                                 "sed -n 's/^set output \"\\(.*\\)\"\\r$/\\1/p' genere.plt |\n"
+                                 "  while read -r picture; do printf .%s \"${picture##*.}\" "
+                                 "> \"$picture\"; done\n"
+                                 "touch ended\n";
     fs::permissions(FrontEnd(), fs::perms::owner_all);
 #endif
 }

@@ -21,8 +21,9 @@ public:
 
     // The front end's path: gnuplot/bin/wgnuplot, with the system's suffix.
     std::string FrontEnd() const;
-    // A front end that takes a second, then writes "ended" in its working
-    // folder.
+    // A front end that takes a second, writes the pictures that the script
+    // names (each holding its extension, drawing nothing), then "ended" in
+    // its working folder.
     void UseSlowFrontEnd() const;
     // Removes the front end, once no run of it holds it any more.
     void RemoveFrontEnd() const;

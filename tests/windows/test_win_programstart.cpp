@@ -124,9 +124,6 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     TTempFolder base;
     const std::string folder = BeyondTheAnsiCodePage(base);
     std::ofstream(Utf8Path(folder + "gnuplot\\bin\\slow")) << "";
-    // As gnuplot would have left them: the stand-in draws nothing.
-    for (const char* extension : {".emf", ".png", ".gif"})
-        std::ofstream(Utf8Path(folder + "tmp\\courbe" + extension), std::ios::binary) << extension;
     const std::string prefix = base.Path() + "figures\\h1";
     const auto result =
         RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
@@ -136,6 +133,25 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     EXPECT_EQ(result.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
     EXPECT_EQ(geninst::testing::ReadWholeFile(prefix + ".png"), ".png");
     EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\plot.lock")));
+}
+
+TEST(ProgramStart, WithOutputPicturesThatTheFrontEndDidNotWriteAreAFailure) {
+    TTempFolder base;
+    const std::string folder = BeyondTheAnsiCodePage(base);
+    std::ofstream(Utf8Path(folder + "gnuplot\\bin\\nopictures")) << "";
+    const std::string prefix = base.Path() + "figures\\h1";
+    const auto result =
+        RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
+                   geninst::testing::RootFolder);
+    const std::string tmp = folder + "tmp\\";
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Err, "geninst-cli: gnuplot did not write the pictures whole: " + tmp +
+                              "courbe.emf is missing, " + tmp + "courbe.png is missing, " + tmp +
+                              "courbe.gif is missing; the disk may be full, or a picture read "
+                              "only: make room, or give yourself write access in " +
+                              tmp + ", then plot again\n");
+    EXPECT_EQ(result.Out, "");
+    EXPECT_FALSE(fs::exists(Utf8Path(base.Path() + "figures")));
 }
 
 TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCodePage) {
