@@ -503,7 +503,8 @@ TEST(PlainPointLines, WritesTheUsualLinesAsTokenByToken) {
 }
 
 // Any other line is left to the reading token by token, and so is
-// everything after it; so are the lines too near the end of the text.
+// everything after it; so are the lines too near the end of the text, and
+// those longer than 32 bytes, an X of 31 bytes among them.
 TEST(PlainPointLines, LeavesTheOtherLines) {
     for (const char* line : {"0.5 1.5\r\n",
                              "1.5 0.5\r\n",
@@ -535,7 +536,10 @@ TEST(PlainPointLines, LeavesTheOtherLines) {
                              "1234567890123456.5 1.5\r\n",
                              "1.5 123456789012345.6\r\n",
                              "12345678901234.25 1.5\r\n",
-                             "123456.123456789 1234567.123456789\r\n"}) {
+                             "123456.123456789 1234567.123456789\r\n",
+                             "1.00000000000000000000000000000 -1.5\r\n",
+                             "1.00000000000000000000000000000 1.5\r\n",
+                             "-1.0000000000000000000000000000 -1.5\n"}) {
         EXPECT_EQ(PointLines(line).first, 0u) << line;
         EXPECT_EQ(PointLines(std::string("1.5 2.5\r\n") + line).first, 9u) << line;
     }
