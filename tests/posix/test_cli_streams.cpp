@@ -1,6 +1,8 @@
-// The real geninst-cli with a standard output that cannot take its results:
-// a full device, a pipe whose reader has gone before the program writes, and
-// one whose reader goes after the first line, as head does.
+// The real geninst-cli and its streams: a standard output that cannot take
+// its results (a full device, a pipe whose reader has gone before the
+// program writes, one whose reader goes after the first line, as head does),
+// and a solution that is a stream without end.
+#include "support/fed_pipe.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -61,7 +63,7 @@ TRun RunWithOutput(const std::vector<std::string>& arguments, int output,
 // A program folder with the sample data, and solutions for the instance of
 // A=1 B=1 (one customer): one valid, one that visits it twice; and for H1,
 // one whose table is far larger than a pipe holds.
-class StandardOutput : public ::testing::Test {
+class ProgramFolderWithSolutions : public ::testing::Test {
 protected:
     void SetUp() override {
         Host.WriteFile(
@@ -93,6 +95,9 @@ protected:
 
     TTestHost Host;
 };
+
+class StandardOutput : public ProgramFolderWithSolutions {};
+class SolutionStream : public ProgramFolderWithSolutions {};
 
 TEST_F(StandardOutput, OnAFullDeviceIsAFailureSaidOnStandardError) {
     const int full = open(geninst::testing::FullDevice, O_WRONLY | O_CLOEXEC);
@@ -159,3 +164,91 @@ TEST_F(StandardOutput, WhoseReaderTakesTheFirstLineOnlyGetsTheVerdict) {
 }
 
 } // namespace
+
+namespace {
+
+// geninst-cli `arguments` under a limit of `limitKiB` of address space (none
+// under the sanitizers, whose shadow memory takes far more), in the C locale
+// (no locale archive mapped into it), with `solution` as its descriptor 3;
+// its standard output and error.
+struct TLimitedRun {
+    int Exit = -1;
+    std::string Out, Err;
+};
+
+TLimitedRun RunLimited(const std::vector<std::string>& arguments, int solution, long limitKiB) {
+#ifdef __SANITIZE_ADDRESS__
+    limitKiB = 0;
+#endif
+    const std::string script =
+        (limitKiB > 0 ? "ulimit -v " + std::to_string(limitKiB) + " || exit 99; " : "") +
+        "LC_ALL=C exec \"$0\" \"$@\"";
+    std::vector<std::string> words{"/bin/sh", "-c", script, GENINST_CLI};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    TTempFolder outputs;
+    const std::string out = outputs.Path() + "out", err = outputs.Path() + "err";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT, 0600);
+    posix_spawn_file_actions_adddup2(&actions, solution, 3);
+    TLimitedRun run;
+    pid_t child = 0;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.Exit = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.Out = ReadWholeFile(out);
+    run.Err = ReadWholeFile(err);
+    return run;
+}
+
+} // namespace
+
+// A line longer than any solution's (64 MiB), here without end, ends the
+// check with its "could not check" and the JSON of its failure, in less
+// than twice the memory of that line.
+TEST_F(SolutionStream, WithoutEndIsNotCheckedAndNotHeld) {
+    using geninst::testing::TFedPipe;
+    const std::string expected =
+        "{\"valid\":false,\"problems\":[],\"error\":{\"file\":\"%s\",\"line\":%d,\"cause\":\"a "
+        "line longer than 64 MiB\",\"hint\":\"no solution has lines so long: give the solver's "
+        "solution file\"}}\n";
+    const auto json = [&](const std::string& file, int line) {
+        std::string text = expected;
+        text.replace(text.find("%s"), 2, file);
+        text.replace(text.find("%d"), 2, std::to_string(line));
+        return text;
+    };
+    const struct {
+        const char* Case;
+        std::string Head;
+        char Byte; // the line without end is made of it
+        std::string Path;
+        int Line;
+    } cases[] = {
+        {"/dev/zero", "", 0, "/dev/zero", 1},
+        {"a route line without end", "Route #1: 1\n", ' ', "/dev/fd/3", 2},
+        {"a line of letters without end", "", 'x', "/dev/fd/3", 1},
+    };
+    for (const auto& c : cases) {
+        const TFedPipe pipe(c.Head, std::string(1 << 16, c.Byte), TFedPipe::Endless);
+        const TLimitedRun run = RunLimited({"--folder", Host.ProgramFolder(), "check", "H1",
+                                            "--capacity", "100", "--sol", c.Path, "--json"},
+                                           pipe.ReadEnd(), 128 * 1024);
+        EXPECT_EQ(run.Exit, 3) << c.Case << "\n" << run.Err;
+        EXPECT_EQ(run.Out, json(c.Path, c.Line)) << c.Case;
+        EXPECT_EQ(run.Err, "geninst-cli: " + c.Path + ", line " + std::to_string(c.Line) +
+                               ": no solution has lines so long: give the solver's solution "
+                               "file\na line longer than 64 MiB.\n")
+            << c.Case;
+    }
+}
