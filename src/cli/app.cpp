@@ -76,9 +76,7 @@ int RunCommand(TCommandLine& line, TOutput output, const std::string& installedF
     }
 }
 
-int RunLine(const std::vector<std::string>& arguments, TOutput output,
-            const std::string& installedFolder) {
-    TCommandLine line = ParseCommandLine(arguments);
+int RunLine(TCommandLine& line, TOutput output, const std::string& installedFolder) {
     switch (line.Asked) {
     case TCommandLine::TAsked::Help:
         if (TNamedCommand* reached = line.Reached())
@@ -96,12 +94,26 @@ int RunLine(const std::vector<std::string>& arguments, TOutput output,
     }
 }
 
+// The exit status once standard output failed to take what was printed:
+// wrong usage stays so, the rest is a failure of its own.
+int UnwrittenStatus(TCommandLine& line, int status) {
+    if (status == WrongUsage) return status;
+    TNamedCommand* command = line.Asked == TCommandLine::TAsked::Command ? line.ToRun() : nullptr;
+    return command ? command->Command->UnwrittenStatus() : Failed;
+}
+
 } // namespace
 
 int Run(const std::vector<std::string>& arguments, TOutput output,
         const std::string& installedFolder) {
-    const int status = RunLine(arguments, output, installedFolder);
+    TCommandLine line = ParseCommandLine(arguments);
+    int status = RunLine(line, output, installedFolder);
     output.Flush();
+    if (output.Out.Failed()) {
+        SayProblem(output.Err, "cannot write standard output");
+        output.Err.Flush();
+        status = UnwrittenStatus(line, status);
+    }
     return status;
 }
 

@@ -69,8 +69,11 @@ public:
     int OnFailure(const TFailure& failure, const std::string& hint, const TGivenArguments& given,
                   TOutput output) override {
         if (Json(given)) output.Out << CheckErrorJson(failure.Place, failure.Message, hint);
-        return Unreadable;
+        return NotChecked;
     }
+
+    // 1 would say the solution is not valid.
+    int UnwrittenStatus() const override { return NotChecked; }
 
     void OnWrongUsage(const std::string& text, const TGivenArguments& given,
                       TOutput output) override {

@@ -11,7 +11,8 @@
 namespace geninst::cli {
 
 // Runs the command line `arguments` (in UTF-8, without the program's name). Exit status: 0 done, 1
-// a failure (its text on `output.Err`, as the window's failure box would show it), 2 wrong usage.
+// a failure (its text on `output.Err`, as the window's failure box would show it), or results that
+// `output.Out` could not take, 2 wrong usage; check's are those of TExit (command.h).
 // `installedFolder` is where the program is installed, the program folder unless --folder gives one
 // or a per-user one stands for it.
 int Run(const std::vector<std::string>& arguments, TOutput output,

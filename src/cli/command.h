@@ -13,8 +13,9 @@
 namespace geninst::cli {
 
 // Exit statuses. check tells a solution that is not valid (Failed) from one
-// it could not read (Unreadable).
-enum TExit { Done = 0, Failed = 1, WrongUsage = 2, Unreadable = 3 };
+// it could not check (NotChecked): a file that does not read, or a report
+// that could not be written.
+enum TExit { Done = 0, Failed = 1, WrongUsage = 2, NotChecked = 3 };
 
 // Wrong usage that shows only once the arguments are read: a value the
 // parser took but the command cannot use. Leads to exit status 2.
@@ -44,6 +45,8 @@ public:
     // line: what the command adds.
     virtual void OnWrongUsage(const std::string& /*text*/, const TGivenArguments& /*given*/,
                               TOutput /*output*/) {}
+    // The exit status when standard output could not take the results.
+    virtual int UnwrittenStatus() const { return Failed; }
 };
 
 // One line of the registry.

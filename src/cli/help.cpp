@@ -14,14 +14,16 @@ constexpr const char* Footer =
     "instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
-    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.\n";
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
+    "report that cannot be written.\n";
 #else
 constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
-    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read.\n";
+    "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
+    "report that cannot be written.\n";
 #endif
 
 // Where the descriptions start.

@@ -8,7 +8,7 @@ namespace geninst::cli {
 void TOutputText::Flush() {
     if (!Write_ || Text_.empty()) return;
     if (Before_) Before_->Flush();
-    Write_(Text_);
+    if (State_ == TStreamWrite::Written) State_ = Write_(Text_);
     Text_.clear();
 }
 

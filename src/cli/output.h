@@ -3,6 +3,8 @@
 // path it prints is absolute, with the system's folder separators.
 #pragma once
 
+#include "platform/commandline.h"
+
 #include <charconv>
 #include <concepts>
 #include <string>
@@ -13,10 +15,11 @@ namespace geninst::cli {
 // Text for one of the process's streams, gathered and written in pieces by
 // `Write`, or kept in Text() when there is none (the tests). A stream that
 // writes `EachLine` writes every line once it is whole, after what `Before`
-// holds, so that the two streams keep their order on a terminal.
+// holds, so that the two streams keep their order on a terminal. Once a
+// write has failed, or the stream's reader is gone, nothing more is written.
 class TOutputText {
 public:
-    using TWrite = void (*)(std::string_view bytes);
+    using TWrite = TStreamWrite (*)(std::string_view bytes);
 
     TOutputText() = default;
     explicit TOutputText(TWrite write, bool eachLine = false, TOutputText* before = nullptr)
@@ -41,10 +44,14 @@ public:
     void Flush();
     // All that was printed, where nothing writes it.
     const std::string& Text() const { return Text_; }
+    // Whether some of it could not be written (a full disk, an I/O error);
+    // a reader that went away is none of this.
+    bool Failed() const { return State_ == TStreamWrite::Failed; }
 
 private:
     std::string Text_;
     TWrite Write_ = nullptr;
+    TStreamWrite State_ = TStreamWrite::Written;
     bool EachLine_ = false;
     TOutputText* Before_ = nullptr;
 };

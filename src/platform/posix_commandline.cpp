@@ -1,20 +1,42 @@
 #include "platform/commandline.h"
 #include "platform/file.h"
 
+#include <cerrno>
+#include <csignal>
 #include <unistd.h>
 
 namespace geninst {
 
+namespace {
+
+TStreamWrite WriteStream(int stream, std::string_view bytes) {
+    switch (platform::WriteFile(stream, bytes.data(), bytes.size())) {
+    case 0:
+    case EBADF: // closed: nothing taken
+        return TStreamWrite::Written;
+    case EPIPE:
+        return TStreamWrite::ReaderGone;
+    default:
+        return TStreamWrite::Failed;
+    }
+}
+
+} // namespace
+
 std::vector<std::string> CommandLineArguments(int argc, char** argv) {
+    // A reader that closes its pipe early (head) makes the write fail with
+    // EPIPE instead of ending the program before it says its outcome. The
+    // programs started get the default back (programstart).
+    std::signal(SIGPIPE, SIG_IGN);
     return {argv + (argc > 0 ? 1 : 0), argv + argc};
 }
 
-void WriteStandardOutput(std::string_view bytes) {
-    platform::WriteFile(STDOUT_FILENO, bytes.data(), bytes.size()); // closed: nothing taken
+TStreamWrite WriteStandardOutput(std::string_view bytes) {
+    return WriteStream(STDOUT_FILENO, bytes);
 }
 
-void WriteStandardError(std::string_view bytes) {
-    platform::WriteFile(STDERR_FILENO, bytes.data(), bytes.size());
+TStreamWrite WriteStandardError(std::string_view bytes) {
+    return WriteStream(STDERR_FILENO, bytes);
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -70,6 +70,8 @@ bool StartDetached(const std::string& program, const std::string& parameter,
         setsid();
         const pid_t grandchild = fork();
         if (grandchild > 0) _exit(0);
+        // exec keeps an ignored SIGPIPE ignored (geninst-cli ignores it).
+        signal(SIGPIPE, SIG_DFL);
         if (grandchild == 0 && chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
         ReportStartFailure(report[1]);
     }
@@ -153,6 +155,7 @@ TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
     char* const arguments[] = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(parameter.c_str()), nullptr};
     TSpawnActions start;
+    start.DefaultSignal(SIGPIPE);
     start.ChangeFolder(workingFolder);
     return start.Run(program, arguments, [](bool) {});
 }

@@ -19,7 +19,8 @@ inline constexpr const char* GnuplotToInstall =
 // Starts `program` with one parameter in `workingFolder`, without a shell
 // and without waiting; leaves no zombie behind. Returns false when it could
 // not be started, and then puts the system's reason into `failure` when one
-// is given.
+// is given. On POSIX systems SIGPIPE is the default in the program even
+// where the caller ignores it, here and in the programs run below.
 bool StartDetached(const std::string& program, const std::string& parameter,
                    const std::string& workingFolder, std::string* failure = nullptr);
 

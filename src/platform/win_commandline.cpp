@@ -1,5 +1,6 @@
 #include "platform/commandline.h"
 
+#include "platform/file.h"
 #include "platform/text.h"
 
 #include <cstdio>
@@ -51,16 +52,34 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return arguments;
 }
 
-// Through the C runtime's streams, in the binary mode set above: the
+namespace {
+
+// Straight to the stream's handle, whose failure tells its cause; the
 // console takes the UTF-8 bytes as they are.
-void WriteStandardOutput(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
+TStreamWrite WriteStream(DWORD stream, std::string_view bytes) {
+    const HANDLE handle = GetStdHandle(stream);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return TStreamWrite::Written; // none
+    switch (platform::WriteFile(handle, bytes.data(), bytes.size())) {
+    case 0:
+    case ERROR_INVALID_HANDLE: // closed: nothing taken
+        return TStreamWrite::Written;
+    case ERROR_NO_DATA: // a pipe that its reader has closed
+    case ERROR_BROKEN_PIPE:
+    case ERROR_PIPE_NOT_CONNECTED: // so wine says it of a POSIX pipe
+        return TStreamWrite::ReaderGone;
+    default:
+        return TStreamWrite::Failed;
+    }
 }
 
-void WriteStandardError(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
+} // namespace
+
+TStreamWrite WriteStandardOutput(std::string_view bytes) {
+    return WriteStream(STD_OUTPUT_HANDLE, bytes);
+}
+
+TStreamWrite WriteStandardError(std::string_view bytes) {
+    return WriteStream(STD_ERROR_HANDLE, bytes);
 }
 
 std::string AbsolutePath(const std::string& path) {

@@ -217,10 +217,10 @@ struct TShortToken {
     int Kept;
 };
 
-// Reads the token at `start`, whose bit and those before it are no longer
-// in `nonDigits`, and takes its bits from there: an optional "-", digits
-// from a nonzero one, a point and digits, at most 15 significant digits,
-// ended within the window. False when it is not so.
+// Reads the token at `start`, a byte of the window, whose bit and those
+// before it are no longer in `nonDigits`, and takes its bits from there: an
+// optional "-", digits from a nonzero one, a point and digits, at most 15
+// significant digits, ended within the window. False when it is not so.
 bool ReadShortToken(const char* p, int start, uint32_t& nonDigits, uint32_t nonzero,
                     TShortToken& token) {
     const int negative = p[start] == '-';
@@ -245,6 +245,7 @@ std::size_t PlainPointLine(const char* p, char separator, char*& out) {
     if (!ReadShortToken(p, 0, nonDigits, bits.NonzeroDigits, x) || p[x.End] != ' ') return 0;
     nonDigits &= nonDigits - 1; // the blank
     const int yStart = x.End + 1;
+    if (yStart >= 32) return 0; // an X of 31 bytes and its blank: no room for Y
     if (!ReadShortToken(p, yStart, nonDigits, bits.NonzeroDigits, y)) return 0;
     std::size_t length = 0;
     if (p[y.End] == '\n') {

@@ -53,10 +53,10 @@ double NearestHalvesToEven(double value) {
     return std::fmod(below, 2) == 0 ? below : below + 1;
 }
 
-std::string LinesText(const std::vector<int32_t>& lines) {
+std::string LinesText(const std::vector<int64_t>& lines) {
     std::string text;
-    for (int32_t line : lines)
-        text += (text.empty() ? "" : ", ") + IntegerText(line);
+    for (int64_t line : lines)
+        text += (text.empty() ? "" : ", ") + std::to_string(line);
     return text;
 }
 
@@ -91,7 +91,7 @@ void AddVisitProblems(const TSolutionCheck& check, std::vector<TSolutionProblem>
     for (int32_t customer = 1; customer <= check.CustomerCount; ++customer) {
         if (visits[customer] == 0) missing.push_back(customer);
         if (visits[customer] < 2) continue;
-        std::vector<int32_t> lines;
+        std::vector<int64_t> lines;
         for (const TRouteCheck& route : check.Routes)
             for (int32_t visited : route.Customers)
                 if (visited == customer) lines.push_back(route.Line);

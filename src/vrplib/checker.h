@@ -33,7 +33,7 @@ std::string CostText(double value);
 
 struct TRouteCheck {
     int32_t Number = 0; // 1 for the first route of the file
-    int32_t Line = 0;
+    int64_t Line = 0;
     std::vector<int32_t> Customers;
     int64_t Load = 0;
     double Distance = 0;

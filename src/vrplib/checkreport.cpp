@@ -165,8 +165,8 @@ std::string CheckJson(const TSolutionCheck& check) {
     json += ",\"routes\":[";
     for (const TRouteCheck& route : check.Routes) {
         if (route.Number > 1) json += ',';
-        json += "{\"route\":" + IntegerText(route.Number) + ",\"line\":" + IntegerText(route.Line) +
-                ",\"customers\":[";
+        json += "{\"route\":" + IntegerText(route.Number) +
+                ",\"line\":" + std::to_string(route.Line) + ",\"customers\":[";
         for (std::size_t i = 0; i < route.Customers.size(); ++i) {
             if (i) json += ',';
             json += IntegerText(route.Customers[i]);

@@ -24,7 +24,7 @@ public:
         Solution_.CustomerCount = A * B;
     }
 
-    void Read(std::string_view text, int32_t line) {
+    void Read(std::string_view text, int64_t line) {
         if (Tour_) return Tour_->Read(text, line);
         std::string_view rest = text, first;
         if (!NextWord(rest, first)) return;
@@ -38,7 +38,7 @@ public:
             Header_.Keep(text, line);
     }
 
-    TCvrpSolution Finish(int32_t lastLine) {
+    TCvrpSolution Finish(int64_t lastLine) {
         if (Tour_) Tour_->Finish(Solution_, A_, B_, lastLine);
         if (Solution_.Routes.empty())
             Solution_.Problems.push_back({TProblemKind::NoRoute, 0, "no route in the file"});
@@ -46,11 +46,11 @@ public:
     }
 
 private:
-    [[noreturn]] void Fail(int32_t line, std::string message, std::string_view word = {}) const {
+    [[noreturn]] void Fail(int64_t line, std::string message, std::string_view word = {}) const {
         throw TSolutionFileError(Path_, line, std::move(message), Shown(word));
     }
 
-    void ReadRoute(std::string_view text, int32_t line) {
+    void ReadRoute(std::string_view text, int64_t line) {
         const std::size_t colon = text.find(':');
         if (colon == std::string_view::npos) Fail(line, "a route line without ':'");
         TSolutionRoute route;
@@ -80,7 +80,7 @@ private:
         Solution_.Routes.push_back(std::move(route));
     }
 
-    void ReadCost(const std::vector<std::string_view>& words, int32_t line) {
+    void ReadCost(const std::vector<std::string_view>& words, int64_t line) {
         std::size_t next = 1;
         if (next < words.size() && words[next] == ":") ++next;
         double cost = 0, unit = 0;
@@ -88,17 +88,17 @@ private:
         if (!solutionwords::ReadCost(words[next], cost, unit))
             Fail(line, Quoted(words[next]) + " is not a cost", words[next]);
         if (Solution_.Cost)
-            Fail(line,
-                 "a second cost line (the first is line " + IntegerText(Solution_.CostLine) + ")");
+            Fail(line, "a second cost line (the first is line " +
+                           std::to_string(Solution_.CostLine) + ")");
         Solution_.Cost = cost;
         Solution_.CostUnit = unit;
         Solution_.CostLine = line;
     }
 
-    void StartTour(int32_t line) {
+    void StartTour(int64_t line) {
         if (!Solution_.Routes.empty())
             Fail(line, "a TOUR_SECTION after route lines (the first is line " +
-                           IntegerText(Solution_.Routes.front().Line) + ")");
+                           std::to_string(Solution_.Routes.front().Line) + ")");
         Solution_.Tour = true;
         Tour_.emplace(Path_, std::move(Header_));
     }
@@ -137,13 +137,17 @@ std::string_view ProblemKindName(TProblemKind kind) {
 }
 
 std::string TSolutionProblem::Text() const {
-    return Line > 0 ? "line " + IntegerText(Line) + ": " + Message : Message;
+    return Line > 0 ? "line " + std::to_string(Line) + ": " + Message : Message;
 }
 
 TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B) {
     TSolverFileLines lines(path);
-    TSolutionReader reader(path, A, B);
-    for (std::string text; lines.Next(text);)
+    return ReadCvrpSolution(lines, A, B);
+}
+
+TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, int32_t A, int32_t B) {
+    TSolutionReader reader(lines.Path(), A, B);
+    for (std::string_view text; lines.Next(text);)
         reader.Read(text, lines.Number());
     return reader.Finish(lines.Number());
 }

@@ -22,6 +22,8 @@
 
 namespace geninst {
 
+class TSolverFileLines;
+
 enum class TProblemKind {
     UnknownCustomer, // a number outside 1 to A x B
     NoRoute,
@@ -38,7 +40,7 @@ std::string_view ProblemKindName(TProblemKind kind);
 
 struct TSolutionProblem {
     TProblemKind Kind;
-    int32_t Line = 0; // 0 when no single line is at fault
+    int64_t Line = 0; // 0 when no single line is at fault
     std::string Message;
     std::string Token = {}; // the word at fault as the message shows it, if one is
 
@@ -47,7 +49,7 @@ struct TSolutionProblem {
 };
 
 struct TSolutionRoute {
-    int32_t Line = 0;
+    int64_t Line = 0;
     std::vector<int32_t> Customers; // the known ones, in visiting order
     // Every customer number as written, known or not (-1 beyond 32 bits).
     std::vector<int64_t> Numbers;
@@ -59,7 +61,7 @@ struct TCvrpSolution {
     std::vector<TSolutionRoute> Routes;
     std::optional<double> Cost;
     double CostUnit = 0; // the place value of the cost's last digit: 0.1 for "17153.9"
-    int32_t CostLine = 0;
+    int64_t CostLine = 0;
     // What reading found: unknown customers, no route.
     std::vector<TSolutionProblem> Problems;
 };
@@ -69,6 +71,8 @@ struct TCvrpSolution {
 // that does not read (a malformed line, a tour for another instance), and
 // the text layer's failures for the file itself.
 TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B);
+// The same from the lines of a file that is open, as they number them.
+TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, int32_t A, int32_t B);
 
 // One line for numbers that look shifted by one (VRPLIB nodes, numbers from
 // 0, the depot written as 1 or 0); empty when they do not.
@@ -79,7 +83,7 @@ std::string NumberingHint(const TCvrpSolution& solution);
 // that is known.
 class TSolutionFileError : public TFailure {
 public:
-    TSolutionFileError(const std::string& path, int32_t line, std::string message,
+    TSolutionFileError(const std::string& path, int64_t line, std::string message,
                        std::string token = {}, std::string hint = {})
         : TFailure(std::move(message), {path, line, std::move(token)}), Hint(std::move(hint)) {}
 

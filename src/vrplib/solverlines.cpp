@@ -1,6 +1,7 @@
 #include "vrplib/solverlines.h"
 
 #include "base/failures.h"
+#include "vrplib/solutionfile.h"
 
 #include <algorithm>
 #include <bit>
@@ -30,7 +31,8 @@ const char* LineEnd(const char* begin, const char* end) {
 
 } // namespace
 
-TSolverFileLines::TSolverFileLines(const std::string& path) : Path_(path) {
+TSolverFileLines::TSolverFileLines(const std::string& path, int64_t counted)
+    : Path_(path), Number_(counted) {
     if (const int32_t code = platform::OpenFileForReading(path, File_))
         throw TIOError(code, {path, 0, {}});
     try {
@@ -60,15 +62,39 @@ std::size_t TSolverFileLines::Fill(std::size_t count) {
     return End_;
 }
 
-bool TSolverFileLines::Next(std::string& line) {
-    line.clear();
+void TSolverFileLines::Keep(const char* bytes, std::size_t count) {
+    if (count > MaxSolverLineLength - Long_.size())
+        throw TSolutionFileError(Path_, Number_ + 1, "a line longer than 64 MiB", {},
+                                 "no solution has lines so long: give the solver's solution file");
+    if (count > Long_.capacity() - Long_.size()) {
+        // Doubled while short; past a mebibyte, room for the longest line at
+        // once, so that no copy of a long line is held beside it.
+        constexpr std::size_t Doubled = std::size_t{1} << 20;
+        const std::size_t needed = Long_.size() + count;
+        Long_.reserve(needed <= Doubled ? std::max({needed, 2 * Long_.capacity(), BufferSize})
+                                        : MaxSolverLineLength);
+    }
+    Long_.insert(Long_.end(), bytes, bytes + count);
+}
+
+bool TSolverFileLines::Next(std::string_view& line) {
     if (Fill(1) == 0) return false;
+    Long_.clear();
     for (;;) {
         const char* begin = Buffer_ + Begin_;
         const char* end = Buffer_ + End_;
         const char* stop = LineEnd(begin, end);
-        line.append(begin, stop);
-        Begin_ = static_cast<std::size_t>(stop - Buffer_);
+        const auto length = static_cast<std::size_t>(stop - begin);
+        // A line that the buffer holds with its end (and the LF after a CR,
+        // if one follows) is given where it is.
+        if (Long_.empty() && stop != end && (*stop == LF || stop + 1 != end)) {
+            Begin_ += length + 1 + (*stop == CR && stop[1] == LF);
+            line = {begin, length};
+            ++Number_;
+            return true;
+        }
+        Keep(begin, length);
+        Begin_ += length;
         if (stop != end) {
             ++Begin_;
             if (*stop == CR && Fill(1) > 0 && Buffer_[Begin_] == LF) ++Begin_;
@@ -76,6 +102,7 @@ bool TSolverFileLines::Next(std::string& line) {
         }
         if (Fill(1) == 0) break; // the last line, without a line end
     }
+    line = {Long_.data(), Long_.size()};
     ++Number_;
     return true;
 }

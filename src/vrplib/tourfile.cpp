@@ -51,7 +51,7 @@ bool IsNameOf(std::string_view name, int32_t A, int32_t B) {
 
 } // namespace
 
-void TTourHeader::Keep(std::string_view text, int32_t line) {
+void TTourHeader::Keep(std::string_view text, int64_t line) {
     const std::size_t colon = text.find(':');
     if (colon == std::string_view::npos) return;
     const std::string key = Lower(Trimmed(text.substr(0, colon)));
@@ -62,12 +62,12 @@ void TTourHeader::Keep(std::string_view text, int32_t line) {
         if (key == name && field->Line == 0) *field = std::move(kept);
 }
 
-void TTourReader::Fail(int32_t line, std::string message, std::string_view word,
+void TTourReader::Fail(int64_t line, std::string message, std::string_view word,
                        std::string hint) const {
     throw TSolutionFileError(Path_, line, std::move(message), Shown(word), std::move(hint));
 }
 
-void TTourReader::Read(std::string_view text, int32_t line) {
+void TTourReader::Read(std::string_view text, int64_t line) {
     for (std::string_view word : Words(text)) {
         if (Ended_) return; // what follows the tour, such as EOF
         if (word == "-1") {
@@ -117,15 +117,15 @@ void TTourReader::ReadCost(TCvrpSolution& solution) const {
         if (!solutionwords::ReadCost(word, cost, unit))
             Fail(comment.Line, Quoted(word) + " is not a cost", word);
         if (solution.Cost)
-            Fail(comment.Line,
-                 "a second cost line (the first is line " + IntegerText(solution.CostLine) + ")");
+            Fail(comment.Line, "a second cost line (the first is line " +
+                                   std::to_string(solution.CostLine) + ")");
         solution.Cost = cost;
         solution.CostUnit = unit;
         solution.CostLine = comment.Line;
     }
 }
 
-void TTourReader::Finish(TCvrpSolution& solution, int32_t A, int32_t B, int32_t lastLine) const {
+void TTourReader::Finish(TCvrpSolution& solution, int32_t A, int32_t B, int64_t lastLine) const {
     const TTourHeaderLine& type = Header_.Type;
     if (type.Line != 0 && Lower(type.Value) != "tour")
         Fail(type.Line, "TYPE " + Quoted(type.Value) + ": a tour file has TYPE : TOUR", type.Value);

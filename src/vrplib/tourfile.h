@@ -30,7 +30,7 @@ namespace geninst {
 
 struct TTourHeaderLine {
     std::string Value;
-    int32_t Line = 0; // 0 when the file has no such line
+    int64_t Line = 0; // 0 when the file has no such line
 };
 
 // The lines before TOUR_SECTION that say which instance the tour is for.
@@ -39,7 +39,7 @@ struct TTourHeader {
     std::vector<TTourHeaderLine> Comments;
 
     // Keeps a line "KEY : value" whose key (any case) is one of these.
-    void Keep(std::string_view text, int32_t line);
+    void Keep(std::string_view text, int64_t line);
 };
 
 class TTourReader {
@@ -48,21 +48,21 @@ public:
         : Path_(std::move(path)), Header_(std::move(header)) {}
 
     // A line from the one after TOUR_SECTION on.
-    void Read(std::string_view text, int32_t line);
+    void Read(std::string_view text, int64_t line);
 
     // Puts the routes and the cost into `solution`, which may hold a cost
     // line already. Raises TSolutionFileError when the header does not fit
     // the A x B instance or the tour does not end; `lastLine` is the file's.
-    void Finish(TCvrpSolution& solution, int32_t A, int32_t B, int32_t lastLine) const;
+    void Finish(TCvrpSolution& solution, int32_t A, int32_t B, int64_t lastLine) const;
 
 private:
     struct TNode {
         int64_t Number; // INT64_MAX beyond 32 bits
-        int32_t Line;
+        int64_t Line;
         std::string Word;
     };
 
-    [[noreturn]] void Fail(int32_t line, std::string message, std::string_view word = {},
+    [[noreturn]] void Fail(int64_t line, std::string message, std::string_view word = {},
                            std::string hint = {}) const;
     void CheckName(int32_t A, int32_t B) const;
     // The tour's DIMENSION, checked against `nodes`, or INT64_MAX without one.

@@ -1,4 +1,5 @@
 // geninst-cli as scripts use it: arguments, exit status, the two outputs.
+#include "cli/cli.h"
 #include "cli/output.h"
 #include "support/cli_run.h"
 #include "support/programs.h"
@@ -609,11 +610,13 @@ namespace {
 
 // What the two outputs below wrote, in the order they wrote it.
 std::string Written;
-void WriteResults(std::string_view bytes) {
+geninst::TStreamWrite WriteResults(std::string_view bytes) {
     Written += "[out]" + std::string(bytes);
+    return geninst::TStreamWrite::Written;
 }
-void WriteMessages(std::string_view bytes) {
+geninst::TStreamWrite WriteMessages(std::string_view bytes) {
     Written += "[err]" + std::string(bytes);
+    return geninst::TStreamWrite::Written;
 }
 
 } // namespace
@@ -636,4 +639,103 @@ TEST(CommandLine, MessagesAreWrittenByTheLineAfterTheResultsBeforeThem) {
         out << "at the end\n";
     }
     EXPECT_TRUE(Written.ends_with("[out]at the end\n")) << Written;
+}
+
+namespace {
+
+// A standard output that takes nothing, in the way set here, and a standard
+// error that keeps what it is given.
+geninst::TStreamWrite OutputOutcome = geninst::TStreamWrite::Written;
+std::string ErrorTaken;
+geninst::TStreamWrite RefuseResults(std::string_view bytes) {
+    Written += "[out]" + std::string(bytes);
+    return OutputOutcome;
+}
+geninst::TStreamWrite TakeMessages(std::string_view bytes) {
+    ErrorTaken += bytes;
+    return geninst::TStreamWrite::Written;
+}
+
+} // namespace
+
+TEST(CommandLine, AfterAWriteThatTookNothingNothingMoreIsWritten) {
+    for (const geninst::TStreamWrite outcome :
+         {geninst::TStreamWrite::Failed, geninst::TStreamWrite::ReaderGone}) {
+        Written.clear();
+        OutputOutcome = outcome;
+        geninst::cli::TOutputText out(RefuseResults);
+        out << "first\n";
+        out.Flush();
+        out << "second\n";
+        out.Flush();
+        EXPECT_EQ(Written, "[out]first\n");
+        EXPECT_EQ(out.Failed(), outcome == geninst::TStreamWrite::Failed);
+    }
+}
+
+// Results that standard output cannot take (a full disk) are a failure of
+// their own, said on standard error; check's is 3, since 1 says "not
+// valid". A reader that has gone (head) wants no more: the outcome stays.
+TEST(CommandLine, ResultsThatStandardOutputCannotTakeAreAFailure) {
+    TTestHost host;
+    host.WriteFile("Data/Data_From_Fendru.txt", ReadWholeFile(std::string(GENINST_SOURCE_DIR) +
+                                                              "/data/Data/Data_From_Fendru.txt"));
+    host.WriteFile("valid.sol", "Route #1: 1\n");
+    host.WriteFile("twice.sol", "Route #1: 1 1\n");
+    const std::string folder = host.ProgramFolder();
+    const auto check = [&](const std::string& solution, const char* json = nullptr) {
+        std::vector<std::string> arguments{
+            "--folder",   folder, "check", "--a", "1", "--b", "1", "--sol", host.PathOf(solution),
+            "--capacity", "100"};
+        if (json) arguments.push_back(json);
+        return arguments;
+    };
+    constexpr auto Failed = geninst::TStreamWrite::Failed;
+    constexpr auto ReaderGone = geninst::TStreamWrite::ReaderGone;
+    const std::string unwritten = "geninst-cli: cannot write standard output\n";
+    const struct {
+        std::vector<std::string> Arguments;
+        geninst::TStreamWrite Output;
+        int Exit;
+        std::string ErrEnd; // how standard error ends; empty: it is empty
+    } cases[] = {
+        {{"presets"}, Failed, 1, unwritten},
+        {{"presets"}, ReaderGone, 0, ""},
+        {{"--version"}, Failed, 1, unwritten},
+        {{"--help"}, ReaderGone, 0, ""},
+        {{"check", "--help"}, Failed, 1, unwritten},
+        {{"--folder", folder, "generate", "H1"}, Failed, 1, unwritten},
+        {{"--folder", folder, "generate", "H1"}, ReaderGone, 0, ""},
+        {check("valid.sol"), Failed, 3, unwritten},
+        {check("valid.sol"), ReaderGone, 0, ""},
+        {check("twice.sol"), Failed, 3, unwritten},
+        {check("twice.sol"), ReaderGone, 1, ""},
+        {check("twice.sol", "--json"), Failed, 3, unwritten},
+        {check("missing.sol", "--json"), Failed, 3, "Fichier introuvable.\n" + unwritten},
+        {check("missing.sol", "--json"), ReaderGone, 3, "Fichier introuvable.\n"},
+        // Wrong usage stays so; --json puts its object on standard output.
+        {{"check", "--json"}, Failed, 2, unwritten},
+        // Nothing to write: nothing failed.
+        {{"--folder", folder + "missing", "generate", "H1"},
+         Failed,
+         1,
+         "Nom de fichier incorrect.\n"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& argument : c.Arguments)
+            line += argument + " ";
+        Written.clear();
+        ErrorTaken.clear();
+        OutputOutcome = c.Output;
+        geninst::cli::TOutputText out(RefuseResults);
+        geninst::cli::TOutputText err(TakeMessages, true, &out);
+        const int exit = geninst::cli::Run(c.Arguments, {out, err}, folder);
+        EXPECT_EQ(exit, c.Exit) << line << "\n" << ErrorTaken;
+        if (c.ErrEnd.empty())
+            EXPECT_EQ(ErrorTaken, "") << line;
+        else
+            EXPECT_TRUE(ErrorTaken.ends_with(c.ErrEnd)) << line << "\n" << ErrorTaken;
+        EXPECT_EQ(ErrorTaken.find(unwritten), ErrorTaken.rfind(unwritten)) << "said once: " << line;
+    }
 }

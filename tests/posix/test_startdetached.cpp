@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -114,4 +116,34 @@ TEST(RunAndWait, ReportsWhyAProgramCouldNotBeStarted) {
         EXPECT_EQ(run.Failure, c.Failure) << c.Program;
         EXPECT_TRUE(NoChildLeft());
     }
+}
+
+// geninst-cli ignores SIGPIPE, so that a reader that goes away ends only its
+// writing; the programs it starts get the default back, as exec would keep
+// the signal ignored.
+TEST(ProgramStart, TheProgramHasTheDefaultSigpipeWhereTheCallerIgnoresIt) {
+    TTempFolder folder;
+    const std::string work = folder.Path();
+    std::ofstream(work + "probe.sh") << "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status"
+                                        " > ignored.out.tmp && mv ignored.out.tmp ignored.out\n";
+    const auto before = std::signal(SIGPIPE, SIG_IGN);
+    const struct {
+        const char* Way;
+        bool (*Start)(const std::string& work);
+    } ways[] = {
+        {"StartDetached",
+         [](const std::string& work) { return StartDetached("/bin/sh", "probe.sh", work); }},
+        {"RunAndWait",
+         [](const std::string& work) { return RunAndWait("/bin/sh", "probe.sh", work).Started; }},
+    };
+    for (const auto& way : ways) {
+        std::remove((work + "ignored.out").c_str());
+        ASSERT_TRUE(way.Start(work)) << way.Way;
+        ASSERT_TRUE(WaitUntil([&] { return Exists(work + "ignored.out"); })) << way.Way;
+        const std::vector<std::string> mask = Words(work + "ignored.out");
+        ASSERT_EQ(mask.size(), 1u) << way.Way;
+        const unsigned long long ignored = std::stoull(mask[0], nullptr, 16);
+        EXPECT_EQ(ignored >> (SIGPIPE - 1) & 1, 0u) << way.Way << ": SigIgn " << mask[0];
+    }
+    std::signal(SIGPIPE, before);
 }

@@ -296,9 +296,23 @@ TEST(IntegerToken, Syntax) {
     }
 }
 
+namespace {
+
+// 2^1024 - 2^970, halfway between the largest double, 2^1024 - 2^971, and
+// 2^1024, in all its digits; and the whole number before it.
+const std::string MidpointAboveLargest =
+    "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977"
+    "587207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845"
+    "817711531764475730270069855571366959622842914819860834936475292719074168444365510704342711559"
+    "699508093042880177904174497792";
+const std::string JustBelowMidpoint =
+    MidpointAboveLargest.substr(0, MidpointAboveLargest.size() - 1) + "1";
+
+} // namespace
+
 TEST(RealToken, Syntax) {
     const struct {
-        const char* Token;
+        std::string Token;
         TTokenResult Result;
         double Value;
     } cases[] = {
@@ -339,6 +353,15 @@ TEST(RealToken, Syntax) {
         {"-1E400", TTokenResult::Overflow, 0},
         {"1.7976931348623159e308", TTokenResult::Overflow, 0},
         {"17976931348623159.0e292", TTokenResult::Overflow, 0},
+        // Up to the midpoint between the largest double and 2^1024 a value
+        // rounds to the largest double; the midpoint itself ties, and the
+        // tie goes to the even significand, 2^1024, beyond the range.
+        {"1.7976931348623158e308", TTokenResult::Ok, std::numeric_limits<double>::max()},
+        {"-1.7976931348623158e308", TTokenResult::Ok, -std::numeric_limits<double>::max()},
+        {MidpointAboveLargest, TTokenResult::Overflow, 0},
+        {"-" + MidpointAboveLargest, TTokenResult::Overflow, 0},
+        {JustBelowMidpoint, TTokenResult::Ok, std::numeric_limits<double>::max()},
+        {MidpointAboveLargest + ".0000000000000000000000001", TTokenResult::Overflow, 0},
     };
     for (const auto& c : cases) {
         double value = -99;
@@ -503,7 +526,8 @@ TEST(PlainPointLines, WritesTheUsualLinesAsTokenByToken) {
 }
 
 // Any other line is left to the reading token by token, and so is
-// everything after it; so are the lines too near the end of the text.
+// everything after it; so are the lines too near the end of the text, and
+// those longer than 32 bytes, an X of 31 bytes among them.
 TEST(PlainPointLines, LeavesTheOtherLines) {
     for (const char* line : {"0.5 1.5\r\n",
                              "1.5 0.5\r\n",
@@ -535,7 +559,10 @@ TEST(PlainPointLines, LeavesTheOtherLines) {
                              "1234567890123456.5 1.5\r\n",
                              "1.5 123456789012345.6\r\n",
                              "12345678901234.25 1.5\r\n",
-                             "123456.123456789 1234567.123456789\r\n"}) {
+                             "123456.123456789 1234567.123456789\r\n",
+                             "1.00000000000000000000000000000 -1.5\r\n",
+                             "1.00000000000000000000000000000 1.5\r\n",
+                             "-1.0000000000000000000000000000 -1.5\n"}) {
         EXPECT_EQ(PointLines(line).first, 0u) << line;
         EXPECT_EQ(PointLines(std::string("1.5 2.5\r\n") + line).first, 9u) << line;
     }
