@@ -34,9 +34,10 @@ namespace {
 
 constexpr int GnuplotMissing = 127;
 
-// Runs gnuplot with `input` on its standard input and its standard error
-// into `errors`, a file: gnuplot's screen window, which outlives it, holds
-// that open, so a pipe would not end with gnuplot. Returns its exit status.
+// Runs gnuplot with `input` on its standard input and its standard output
+// and error into `errors`, a file: gnuplot's screen window, which outlives
+// it, holds them open, so a pipe would not end with gnuplot, nor the
+// caller's outputs with the command. Returns its exit status.
 int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& options,
                std::string_view input, int errors) {
     const TProgramRun run = RunFeeding(gnuplot, options, input, errors);

@@ -429,3 +429,28 @@ TEST(PlotScreen, AScreenThatAnswersKeepsItsPlotWindowAfterTheCommand) {
     }
     EXPECT_EQ(left, "gnuplot_qt ");
 }
+
+TEST(PlotScreen, WhatGnuplotLeavesRunningHoldsNoneOfTheCallersOutputs) {
+    // A gnuplot whose screen window stays behind, as gnuplot_qt does while
+    // its X server keeps it waiting: it outlives the command.
+    TTempFolder bin;
+    std::ofstream(bin.Path() + "gnuplot") << "#!/bin/sh\n"
+                                             "cat > /dev/null\n"
+                                             "sleep 300 &\n"
+                                             "echo 'gnuplot done' >&2\n";
+    fs::permissions(bin.Path() + "gnuplot", fs::perms::owner_all);
+    TProgramFolder folder;
+    const TPipedRun run = RunThroughPipes(
+        {GENINST_CLI, "--folder", folder.ProgramFolder(), "instance", "H1"},
+        {"PATH=" + bin.Path() + ":/usr/bin:/bin", "DISPLAY", "WAYLAND_DISPLAY", RunMark(folder)},
+        std::chrono::seconds(30));
+    EXPECT_TRUE(run.OutputsEnded) << "still held by " << run.Holders;
+    // What it says still reaches the caller.
+    EXPECT_NE(run.Err.find("gnuplot done"), std::string::npos) << run.Err;
+    std::string left;
+    for (const pid_t process : ProcessesWithVariable(RunMark(folder))) {
+        left += CommandOf(process) + " ";
+        kill(process, SIGTERM);
+    }
+    EXPECT_EQ(left, run.OutputsEnded ? "sleep " : "") << "what gnuplot left is left running";
+}
