@@ -34,9 +34,10 @@ namespace {
 
 constexpr int GnuplotMissing = 127;
 
-// Runs gnuplot with `input` on its standard input and its standard error
-// into `errors`, a file: gnuplot's screen window, which outlives it, holds
-// that open, so a pipe would not end with gnuplot. Returns its exit status.
+// Runs gnuplot with `input` on its standard input and its standard output
+// and error into `errors`, a file: gnuplot's screen window, which outlives
+// it, holds them open, so a pipe would not end with gnuplot, nor the
+// caller's outputs with the command. Returns its exit status.
 int RunGnuplot(const std::string& gnuplot, const std::vector<std::string>& options,
                std::string_view input, int errors) {
     const TProgramRun run = RunFeeding(gnuplot, options, input, errors);
@@ -71,17 +72,28 @@ std::string Variable(const char* name) {
 
 // The screen terminals that may take the place of "windows", best first: an
 // X display takes any of them, Wayland alone only gnuplot's qt window; none
-// when no screen can be reached. gnuplot is then kept from looking for one.
+// when no screen answers. gnuplot is then kept from looking for one.
 std::string ScreenTerminals() {
     const std::string x11 = Variable("DISPLAY"), wayland = Variable("WAYLAND_DISPLAY");
-    if (!x11.empty() && XDisplayReachable(x11, std::chrono::seconds(1))) return "qt wxt x11";
-    if (!wayland.empty() && WaylandReachable(wayland, Variable("XDG_RUNTIME_DIR"))) {
+    TXReply reply;
+    if (!x11.empty()) {
+        reply = AskXServer(x11, XAuthorityFile(), std::chrono::seconds(1));
+        if (reply.Answer == TXAnswer::Success) return "qt wxt x11";
+    }
+    if (!wayland.empty() &&
+        WaylandAnswers(wayland, Variable("XDG_RUNTIME_DIR"), std::chrono::seconds(1))) {
         // Qt would look for the X display; its window goes to Wayland,
         // unless the user chose otherwise.
         setenv("QT_QPA_PLATFORM", "wayland", 0);
         return "qt";
     }
     if (x11.empty() && wayland.empty()) return "";
+    // A server that turns the connection down turns gnuplot's window down
+    // too, after the same minute as one that never answers.
+    if (reply.Answer == TXAnswer::Failed || reply.Answer == TXAnswer::Authenticate)
+        std::fprintf(stderr,
+                     "wgnuplot: the X server of DISPLAY ('%s') refused the connection%s%s\n",
+                     x11.c_str(), reply.Reason.empty() ? "" : ": ", reply.Reason.c_str());
     std::string named;
     for (const auto& [variable, value] : {std::pair{"DISPLAY", x11}, {"WAYLAND_DISPLAY", wayland}})
         if (!value.empty())

@@ -161,7 +161,7 @@ TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
 }
 
 TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input, int errors) {
+                       std::string_view input, int output) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
@@ -171,10 +171,11 @@ TProgramRun RunFeeding(const std::string& program, const std::vector<std::string
     in[0] = AboveStandard(in[0]);
     TSpawnActions start;
     start.DefaultSignal(SIGPIPE);
-    // The messages first: `errors` may be where the input goes.
-    start.Duplicate(errors, STDERR_FILENO);
+    // The outputs first: `output` may be where the input goes.
+    start.Duplicate(output, STDOUT_FILENO);
+    start.Duplicate(output, STDERR_FILENO);
     start.Duplicate(in[0], STDIN_FILENO);
-    if (errors > STDERR_FILENO) start.Close(errors);
+    if (output > STDERR_FILENO) start.Close(output);
     return start.Run(program, argv.data(), [&](bool started) {
         close(in[0]);
         // Writing stops when the program goes away; its status tells why.

@@ -43,11 +43,14 @@ bool StartDetachedFrom(void* parentWindow, const std::string& program, const std
                        const std::string& workingFolder, std::string* failure);
 #else
 // Runs `program` with `arguments` in the working folder, `input` on its
-// standard input and its standard error into the open file `errors`, and
-// waits for it. SIGPIPE is the default in the program even where the caller
-// ignores it. A program ended by a signal has the exit status 128 + signal.
+// standard input and its standard output and error into the open file
+// `output`, and waits for it. It gets none of the caller's standard streams,
+// so what it leaves running (gnuplot's screen window) cannot hold them
+// after the caller has ended. SIGPIPE is the default in the program even
+// where the caller ignores it. A program ended by a signal has the exit
+// status 128 + signal.
 TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,
-                       std::string_view input, int errors);
+                       std::string_view input, int output);
 
 // The program `name` as the shell would find it on PATH; empty when it is
 // not there.

@@ -5,32 +5,37 @@
 #include "frontend/scripttranslation.h"
 #include "plot/plotcommands.h"
 #include "plot/plotscript.h"
+#include "support/fake_screens.h"
 #include "support/gnuplot5.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 using namespace geninst;
 using namespace geninst::frontend;
 using geninst::testing::CompileLocale;
+using geninst::testing::DisplayWithoutServer;
 using geninst::testing::Gif5;
 using geninst::testing::RunProgram;
+using geninst::testing::TFakeServer;
+using geninst::testing::TFakeXDisplay;
+using geninst::testing::TServerManner;
 using geninst::testing::TTempFolder;
 using geninst::testing::TTestHost;
+using geninst::testing::WaylandGlobalEvent;
+using geninst::testing::XFailedReply;
+using geninst::testing::XSuccessReply;
 namespace fs = std::filesystem;
 
 namespace {
@@ -258,86 +263,111 @@ TFed RunOnFakeGnuplot(const TTestHost& host, const std::vector<std::string>& env
             result.Err};
 }
 
-// A socket that takes connections and never answers, as far as a test of
-// reachability goes a screen's server.
-class TListener {
-public:
-    // On the Unix socket `path`, of the abstract namespace when it begins
-    // with a zero byte; Fd() is negative when the name is taken.
-    explicit TListener(const std::string& path) : Fd_(socket(AF_UNIX, SOCK_STREAM, 0)) {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.data(), path.size());
-        const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size());
-        Listen(reinterpret_cast<sockaddr*>(&address), length);
+// One entry of an Xauthority file: each field after the family counted by
+// two bytes, most significant first.
+std::string XAuthorityEntry(std::uint16_t family, const std::string& address,
+                            const std::string& number, const std::string& name,
+                            const std::string& data) {
+    std::string entry{static_cast<char>(family >> 8), static_cast<char>(family & 0xFF)};
+    for (const std::string* field : {&address, &number, &name, &data}) {
+        entry += static_cast<char>(field->size() >> 8);
+        entry += static_cast<char>(field->size() & 0xFF);
+        entry += *field;
     }
-    // On a free TCP port of 127.0.0.1.
-    TListener() : Fd_(socket(AF_INET, SOCK_STREAM, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        Listen(reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        getsockname(Fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        Port_ = ntohs(address.sin_port);
-    }
-    ~TListener() { Close(); }
-    TListener(const TListener&) = delete;
-    TListener& operator=(const TListener&) = delete;
+    return entry;
+}
 
-    int Fd() const { return Fd_; }
-    int Port() const { return Port_; }
-    void Close() {
-        if (Fd_ >= 0) close(Fd_);
-        Fd_ = -1;
-    }
+std::string HostName() {
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return name;
+}
 
-private:
-    void Listen(sockaddr* address, socklen_t length) {
-        if (bind(Fd_, address, length) != 0 || listen(Fd_, 8) != 0) Close();
-    }
-    int Fd_;
-    int Port_ = 0;
-};
-
-// An X display of the test's own: the abstract socket of a display number
-// that nothing else uses.
-struct TFakeXDisplay {
-    TFakeXDisplay() {
-        for (Number = 4100; Number < 4200; ++Number) {
-            Socket = std::make_unique<TListener>(std::string(1, '\0') + "/tmp/.X11-unix/X" +
-                                                 std::to_string(Number));
-            if (Socket->Fd() >= 0) return;
-        }
-    }
-    std::string Name() const { return ":" + std::to_string(Number); }
-    int Number = 0;
-    std::unique_ptr<TListener> Socket;
-};
-
-// A display number with no server behind it.
-std::string DisplayWithoutServer() {
-    for (int number = 7171;; ++number) {
-        TListener probe(std::string(1, '\0') + "/tmp/.X11-unix/X" + std::to_string(number));
-        if (probe.Fd() >= 0 &&
-            !std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
-            return ":" + std::to_string(number);
-    }
+// The request of an X client that sends its numbers least significant byte
+// first, with `name` and `data` as its authorization.
+std::string XSetupRequest(const std::string& name, const std::string& data) {
+    const auto padded = [](const std::string& s) {
+        return s + std::string((4 - s.size() % 4) % 4, '\0');
+    };
+    return std::string{'l',
+                       0,
+                       11,
+                       0,
+                       0,
+                       0,
+                       static_cast<char>(name.size()),
+                       0,
+                       static_cast<char>(data.size()),
+                       0,
+                       0,
+                       0} +
+           padded(name) + padded(data);
 }
 
 } // namespace
 
-TEST(Screen, XDisplayReachableByTheSocketItsNameDesignates) {
+TEST(Screen, TheXCookieOfTheDisplayFromTheAuthorityFile) {
+    const std::string cookie = "0123456789abcdef", other = "fedcba9876543210";
+    const std::string mit = "MIT-MAGIC-COOKIE-1";
+    const std::string loopback("\x7f\x00\x00\x01", 4), lan("\xc0\xa8\x01\x07", 4);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::uint16_t Family;
+        std::string Address;
+        std::optional<std::string> Found;
+    } cases[] = {
+        {"the host's entry", XAuthorityEntry(XFamilyLocal, "box", "7", mit, cookie), XFamilyLocal,
+         "box", cookie},
+        {"another host", XAuthorityEntry(XFamilyLocal, "other", "7", mit, cookie), XFamilyLocal,
+         "box", std::nullopt},
+        {"another display", XAuthorityEntry(XFamilyLocal, "box", "70", mit, cookie), XFamilyLocal,
+         "box", std::nullopt},
+        {"any display of the host", XAuthorityEntry(XFamilyLocal, "box", "", mit, cookie),
+         XFamilyLocal, "box", cookie},
+        {"any host", XAuthorityEntry(XFamilyWild, "", "7", mit, cookie), XFamilyInternet, lan,
+         cookie},
+        {"the first that fits",
+         XAuthorityEntry(XFamilyLocal, "box", "8", mit, other) +
+             XAuthorityEntry(XFamilyLocal, "box", "7", mit, cookie) +
+             XAuthorityEntry(XFamilyLocal, "box", "7", mit, other),
+         XFamilyLocal, "box", cookie},
+        {"another kind of authorization passed over",
+         XAuthorityEntry(XFamilyLocal, "box", "7", "XDM-AUTHORIZATION-1", other) +
+             XAuthorityEntry(XFamilyLocal, "box", "7", mit, cookie),
+         XFamilyLocal, "box", cookie},
+        {"an address of the internet", XAuthorityEntry(XFamilyInternet, lan, "7", mit, cookie),
+         XFamilyInternet, lan, cookie},
+        {"the same bytes of another family",
+         XAuthorityEntry(XFamilyInternet, "box", "7", mit, cookie), XFamilyLocal, "box",
+         std::nullopt},
+        {"another address", XAuthorityEntry(XFamilyInternet, loopback, "7", mit, cookie),
+         XFamilyInternet, lan, std::nullopt},
+        {"an entry cut short", XAuthorityEntry(XFamilyLocal, "box", "7", mit, cookie).substr(0, 30),
+         XFamilyLocal, "box", std::nullopt},
+        {"a length past the end",
+         XAuthorityEntry(XFamilyLocal, "box", "7", mit, cookie).substr(0, 34) + "\xff\xff",
+         XFamilyLocal, "box", std::nullopt},
+        {"an empty file", "", XFamilyLocal, "box", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto found = FindXCookie(c.File, c.Family, c.Address, "7");
+        EXPECT_EQ(found ? std::optional(found->Data) : std::nullopt, c.Found) << c.Name;
+        if (found) EXPECT_EQ(found->Name, mit) << c.Name;
+    }
+}
+
+TEST(Screen, AnXServerIsAskedAtTheSocketItsNameDesignates) {
     const TFakeXDisplay local;
-    ASSERT_GE(local.Socket->Fd(), 0);
-    const TListener tcp;
+    ASSERT_GE(local.Server->Fd(), 0);
+    const TFakeServer tcp(TServerManner::Answers, XSuccessReply());
     ASSERT_GT(tcp.Port(), 6000);
     const std::string tcpNumber = std::to_string(tcp.Port() - 6000);
     const std::string nobody = DisplayWithoutServer();
     const std::string number = std::to_string(local.Number);
     const struct {
         std::string Display;
-        bool Reachable;
+        bool Answers;
     } cases[] = {
         {":" + number, true},
         {":" + number + ".0", true},
@@ -356,24 +386,144 @@ TEST(Screen, XDisplayReachableByTheSocketItsNameDesignates) {
         {"no-such-host.invalid:0", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(XDisplayReachable(c.Display, std::chrono::seconds(1)), c.Reachable) << c.Display;
+        EXPECT_EQ(AskXServer(c.Display, "", std::chrono::seconds(10)).Answer,
+                  c.Answers ? TXAnswer::Success : TXAnswer::None)
+            << c.Display;
 }
 
-TEST(Screen, WaylandReachableByItsSocket) {
+TEST(Screen, OnlyAnXServersSuccessIsAScreen) {
+    const std::string authenticate =
+        std::string("\x02\0\0\0\0\0\x03\0", 8) + std::string("Try again\0\0\0", 12);
+    const std::string failedNewline = XFailedReply("No protocol specified\n");
+    const struct {
+        const char* Name;
+        TServerManner Manner;
+        std::string Answer;
+        TXAnswer Expected;
+        std::string Reason;
+    } cases[] = {
+        {"success", TServerManner::Answers, XSuccessReply(), TXAnswer::Success, ""},
+        {"refused", TServerManner::Answers, XFailedReply("Authorization required"),
+         TXAnswer::Failed, "Authorization required"},
+        {"refused, the reason's line end dropped", TServerManner::Answers, failedNewline,
+         TXAnswer::Failed, "No protocol specified"},
+        {"refused, control bytes shown as '?'", TServerManner::Answers,
+         XFailedReply("bad\x1b[2Jcookie"), TXAnswer::Failed, "bad?[2Jcookie"},
+        {"refused without a reason", TServerManner::Answers, XFailedReply(""), TXAnswer::Failed,
+         ""},
+        {"more authentication asked for", TServerManner::Answers, authenticate,
+         TXAnswer::Authenticate, "Try again"},
+        // Anything else on the port: not an X server.
+        {"another protocol version", TServerManner::Answers, std::string("\x01\0\x0c\0\0\0\0\0", 8),
+         TXAnswer::None, ""},
+        {"another protocol", TServerManner::Answers, "HTTP/1.1 400 Bad Request\r\n\r\n",
+         TXAnswer::None, ""},
+        {"an answer cut short", TServerManner::Answers, XSuccessReply().substr(0, 5),
+         TXAnswer::None, ""},
+        {"silent", TServerManner::Silent, "", TXAnswer::None, ""},
+        {"closes at once", TServerManner::Closes, "", TXAnswer::None, ""},
+    };
+    for (const auto& c : cases) {
+        const TFakeXDisplay local(c.Manner, c.Answer);
+        const TFakeServer tcp(c.Manner, c.Answer);
+        ASSERT_GE(local.Server->Fd(), 0);
+        ASSERT_GT(tcp.Port(), 6000);
+        // A server that answers has all the time it could need; one that
+        // does not would never answer, however long the wait.
+        const auto wait = c.Manner == TServerManner::Answers && c.Expected != TXAnswer::None
+                              ? std::chrono::milliseconds(10000)
+                              : std::chrono::milliseconds(300);
+        for (const std::string& display :
+             {local.Name(), "127.0.0.1:" + std::to_string(tcp.Port() - 6000)}) {
+            const TXReply reply = AskXServer(display, "", wait);
+            EXPECT_EQ(reply.Answer, c.Expected) << c.Name << " on " << display;
+            EXPECT_EQ(reply.Reason, c.Reason) << c.Name << " on " << display;
+        }
+    }
+}
+
+TEST(Screen, TheSetupRequestCarriesTheDisplaysCookie) {
+    if (!std::filesystem::exists("/usr/bin/xauth")) GTEST_SKIP() << "xauth is missing";
+    const TFakeXDisplay local;
+    ASSERT_GE(local.Server->Fd(), 0);
+    const TFakeServer tcp(TServerManner::Answers, XSuccessReply());
+    ASSERT_GT(tcp.Port(), 6000);
+    const std::string tcpDisplay = "127.0.0.1:" + std::to_string(tcp.Port() - 6000);
+    TTempFolder folder;
+    const std::string authority = folder.Path() + "Xauthority";
+    const std::string cookie("\x00\x11\x22\x33\x44\x55\x66\x77\x88\x99\xaa\xbb\xcc\xdd\xee\xff",
+                             16);
+    // The file as xauth writes it, for both displays; on the loopback
+    // address, xauth files the cookie under the host's name, as for a local
+    // display.
+    for (const std::string& display : {local.Name(), tcpDisplay})
+        ASSERT_EQ(RunProgram({"/usr/bin/xauth", "-f", authority, "add", display,
+                              "MIT-MAGIC-COOKIE-1", "00112233445566778899aabbccddeeff"},
+                             folder.Path())
+                      .Exit,
+                  0);
+    std::ofstream(folder.Path() + "other")
+        << XAuthorityEntry(XFamilyLocal, HostName(), "1", "MIT-MAGIC-COOKIE-1", cookie);
+    const struct {
+        const char* Name;
+        std::string File;
+        std::string Request;
+    } cases[] = {
+        {"the display's cookie", authority, XSetupRequest("MIT-MAGIC-COOKIE-1", cookie)},
+        {"a file without it", folder.Path() + "other", XSetupRequest("", "")},
+        {"no file", folder.Path() + "missing", XSetupRequest("", "")},
+        {"none named", "", XSetupRequest("", "")},
+    };
+    for (const auto& c : cases)
+        for (const TFakeServer* server :
+             {static_cast<const TFakeServer*>(local.Server.get()), &tcp}) {
+            const std::string display = server == &tcp ? tcpDisplay : local.Name();
+            const std::size_t before = server->Received().size();
+            EXPECT_EQ(AskXServer(display, c.File, std::chrono::seconds(10)).Answer,
+                      TXAnswer::Success)
+                << c.Name << " on " << display;
+            const std::vector<std::string> received = server->Received();
+            ASSERT_EQ(received.size(), before + 1) << c.Name << " on " << display;
+            EXPECT_EQ(received.back(), c.Request) << c.Name << " on " << display;
+        }
+}
+
+TEST(Screen, AWaylandCompositorCountsWhenItAnswers) {
     TTempFolder runtime;
-    const TListener compositor(runtime.Path() + "wayland-1");
+    const TFakeServer compositor(runtime.Path() + "wayland-1", TServerManner::Answers,
+                                 WaylandGlobalEvent());
     ASSERT_GE(compositor.Fd(), 0);
-    TListener ended(runtime.Path() + "wayland-2");
-    ended.Close(); // its socket file stays, refusing connections
+    TFakeServer ended(runtime.Path() + "wayland-2", TServerManner::Silent);
+    ended.Stop(); // its socket file stays, refusing connections
     std::ofstream(runtime.Path() + "wayland-3") << "not a socket";
+    const TFakeServer silent(runtime.Path() + "wayland-4", TServerManner::Silent);
+    const TFakeServer closes(runtime.Path() + "wayland-5", TServerManner::Closes);
+    const TFakeServer other(runtime.Path() + "wayland-6", TServerManner::Answers,
+                            XFailedReply("not Wayland"));
     const std::string folder = runtime.Path().substr(0, runtime.Path().size() - 1);
-    EXPECT_TRUE(WaylandReachable("wayland-1", folder));
-    EXPECT_TRUE(WaylandReachable(runtime.Path() + "wayland-1", ""));
-    EXPECT_FALSE(WaylandReachable("wayland-1", ""));
-    EXPECT_FALSE(WaylandReachable("wayland-2", folder));
-    EXPECT_FALSE(WaylandReachable("wayland-3", folder));
-    EXPECT_FALSE(WaylandReachable("wayland-0", folder));
-    EXPECT_FALSE(WaylandReachable("", folder));
+    const struct {
+        std::string Name;
+        std::string Folder;
+        bool Answers;
+    } cases[] = {
+        {"wayland-1", folder, true},  {runtime.Path() + "wayland-1", "", true},
+        {"wayland-1", "", false},     {"wayland-2", folder, false},
+        {"wayland-3", folder, false}, {"wayland-0", folder, false},
+        {"wayland-4", folder, false}, {"wayland-5", folder, false},
+        {"wayland-6", folder, false}, {"", folder, false},
+    };
+    for (const auto& c : cases) {
+        const auto wait =
+            c.Answers ? std::chrono::milliseconds(10000) : std::chrono::milliseconds(300);
+        EXPECT_EQ(WaylandAnswers(c.Name, c.Folder, wait), c.Answers)
+            << c.Name << " in " << c.Folder;
+    }
+    // What it was asked: the registry and a sync, from the display object.
+    const std::uint32_t asked[] = {1, 12u << 16 | 1, 2, 1, 12u << 16, 3};
+    const std::vector<std::string> received = compositor.Received();
+    ASSERT_EQ(received.size(), 2u);
+    for (const std::string& request : received)
+        EXPECT_EQ(request, std::string(reinterpret_cast<const char*>(asked), sizeof asked));
 }
 
 TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotOnceAndLeavesTheFile) {
@@ -384,9 +534,15 @@ TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotOnceAndLeavesTheFile) {
     struct stat before {};
     stat(host.PathOf("tmp/genere.plt").c_str(), &before);
     const TFakeXDisplay x;
-    ASSERT_GE(x.Socket->Fd(), 0);
+    ASSERT_GE(x.Server->Fd(), 0);
+    const TFakeXDisplay silent(TServerManner::Silent);
+    ASSERT_GE(silent.Server->Fd(), 0);
+    const TFakeXDisplay refusing(TServerManner::Answers, XFailedReply("No protocol specified\n"));
+    ASSERT_GE(refusing.Server->Fd(), 0);
     TTempFolder runtime;
-    const TListener compositor(runtime.Path() + "wayland-0");
+    const TFakeServer compositor(runtime.Path() + "wayland-0", TServerManner::Answers,
+                                 WaylandGlobalEvent());
+    const TFakeServer silentCompositor(runtime.Path() + "wayland-1", TServerManner::Silent);
     const std::string runtimeFolder = "XDG_RUNTIME_DIR=" + runtime.Path();
     const std::string nobody = DisplayWithoutServer();
 
@@ -434,6 +590,33 @@ TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotOnceAndLeavesTheFile) {
          "wgnuplot: the screen named by DISPLAY ('" + nobody +
              "') and WAYLAND_DISPLAY ('wayland-9') cannot be reached; the pictures are written "
              "without the screen plot\n"},
+        // A server that takes the connection and says nothing is no screen.
+        {"X silent",
+         {"DISPLAY=" + silent.Name(), "WAYLAND_DISPLAY"},
+         "",
+         "",
+         "wgnuplot: the screen named by DISPLAY ('" + silent.Name() +
+             "') cannot be reached; the pictures are written without the screen plot\n"},
+        {"Wayland silent",
+         {"DISPLAY", "WAYLAND_DISPLAY=wayland-1", runtimeFolder},
+         "",
+         "",
+         "wgnuplot: the screen named by WAYLAND_DISPLAY ('wayland-1') cannot be reached; the "
+         "pictures are written without the screen plot\n"},
+        {"X refusing",
+         {"DISPLAY=" + refusing.Name(), "WAYLAND_DISPLAY"},
+         "",
+         "",
+         "wgnuplot: the X server of DISPLAY ('" + refusing.Name() +
+             "') refused the connection: No protocol specified\n"
+             "wgnuplot: the screen named by DISPLAY ('" +
+             refusing.Name() +
+             "') cannot be reached; the pictures are written without the screen plot\n"},
+        {"X refusing, Wayland",
+         {"DISPLAY=" + refusing.Name(), "WAYLAND_DISPLAY=wayland-0", runtimeFolder},
+         "qt",
+         "wayland",
+         ""},
     };
     for (const auto& c : cases) {
         const TFed fed = RunOnFakeGnuplot(host, c.Environment);
