@@ -21,6 +21,9 @@ constexpr TFileHandle NoFile = -1;
 constexpr std::size_t MaxPathLength = 259;
 
 int32_t OpenFileForReading(const std::string& path, TFileHandle& file);
+// Creates `path`, or empties the file there. Where the system lets a program
+// say so (POSIX), a link at `path` is not followed: it is refused as access
+// is, so that nobody's file is written through a link planted there.
 int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
@@ -47,6 +50,9 @@ int32_t RemoveFile(const std::string& path);
 
 // Whether `path` names a folder that is there.
 bool IsFolder(const std::string& path);
+// Whether `path` itself is a symbolic link (or on Windows another reparse
+// point), wherever it leads.
+bool IsLink(const std::string& path);
 // The length of `path` as the system counts it against MaxPathLength.
 std::size_t PathLength(const std::string& path);
 

@@ -23,6 +23,13 @@ bool FolderExists(const std::string& path) {
     return IsFolder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
 }
 
+// The code of an opening with O_NOFOLLOW that failed with `error`: a link at
+// `path` is refused as access is, a loop of links on the way is not.
+int32_t OpeningError(int error, const std::string& path, bool creating) {
+    if (error == ELOOP && IsLink(path)) return AccessDenied;
+    return MapSystemError(error, path, creating);
+}
+
 } // namespace
 
 int32_t MapSystemError(int error, const std::string& path, bool creating) {
@@ -52,6 +59,11 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::size_t PathLength(const std::string& path) {
     return path.size();
 }
@@ -76,8 +88,8 @@ int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
 
 int32_t CreateFileForWriting(const std::string& path, TFileHandle& file) {
     if (path.size() > MaxPathLength) return PathNotFound;
-    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return file < 0 ? MapSystemError(errno, path, true) : 0;
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return file < 0 ? OpeningError(errno, path, true) : 0;
 }
 
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read) {
