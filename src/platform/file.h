@@ -39,6 +39,9 @@ constexpr int32_t NameTaken = 17; // EEXIST
 #endif
 // Writes what the system holds of the file through to the disk.
 int32_t FlushFileToDisk(TFileHandle file);
+// The same for the file at `path`, which another program wrote; a link
+// there is refused as access is.
+int32_t FlushNamedFileToDisk(const std::string& path);
 // Puts the file `from` in the place of `to`. What was at `to` is kept as
 // `previous`, which it replaces; `kept` says whether there was anything.
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
@@ -46,6 +49,9 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
 // Puts the file `from` in the place of `to`, replacing what is there: for
 // files a command was asked to write anew, such as pictures and figures.
 int32_t PutFileInPlace(const std::string& from, const std::string& to);
+// Puts the file `from` in the place of `to` only where nothing of that name
+// is, not even a link; NameTaken when something is, and `from` stays.
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to);
 int32_t RemoveFile(const std::string& path);
 
 // Whether `path` names a folder that is there.

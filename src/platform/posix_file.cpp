@@ -132,6 +132,15 @@ int32_t FlushFileToDisk(TFileHandle file) {
     return fsync(file) == 0 ? 0 : MapSystemError(errno, {}, true);
 }
 
+int32_t FlushNamedFileToDisk(const std::string& path) {
+    // Reading is enough: fsync writes out what any writer left of the file.
+    const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return OpeningError(errno, path, false);
+    const int32_t code = FlushFileToDisk(file);
+    close(file);
+    return code;
+}
+
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
                               const std::string& previous, bool& kept) {
     kept = false;
@@ -156,6 +165,20 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
 
 int32_t PutFileInPlace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
+}
+
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to) {
+    // A second name fails on any name that is there, a link's included.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return NameTaken;
+    if (errno != EPERM && errno != EOPNOTSUPP) return MapSystemError(errno, to, true);
+    // A file system without hard links: looked at, then moved.
+    struct stat status {};
+    if (lstat(to.c_str(), &status) == 0) return NameTaken;
+    return PutFileInPlace(from, to);
 }
 
 int32_t RemoveFile(const std::string& path) {

@@ -81,6 +81,24 @@ int32_t FlushFileToDisk(TFileHandle file) {
     return FlushFileBuffers(file) ? 0 : LastError();
 }
 
+int32_t FlushNamedFileToDisk(const std::string& path) {
+    // The link itself is opened, never what it leads to, and refused.
+    const HANDLE file =
+        CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    BY_HANDLE_FILE_INFORMATION information{};
+    int32_t code = 0;
+    if (!GetFileInformationByHandle(file, &information))
+        code = LastError();
+    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        code = ERROR_ACCESS_DENIED;
+    else
+        code = FlushFileToDisk(file);
+    CloseHandle(file);
+    return code;
+}
+
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
                               const std::string& previous, bool& kept) {
     const std::wstring target = WideText(to), aside = WideText(previous);
@@ -99,9 +117,17 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
 }
 
 int32_t PutFileInPlace(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : LastError();
+}
+
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that is there.
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NameTaken : LastError();
 }
 
 int32_t RemoveFile(const std::string& path) {

@@ -60,14 +60,22 @@ void TTextFile::OpenForWriting(const std::string& path) {
     Check(Open(path, TState::Writing, platform::CreateFileForWriting));
 }
 
-void TTextFile::OpenNewBeside(const std::string& path) {
+std::string TTextFile::OpenNewBeside(const std::string& path) {
     std::random_device random;
+    return OpenNewBeside(path, [&random] { return static_cast<uint32_t>(random()); });
+}
+
+std::string TTextFile::OpenNewBeside(const std::string& path,
+                                     const std::function<uint32_t()>& draw) {
     for (int attempt = 1;; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(random()));
-        const int32_t code =
-            Open(path + suffix, TState::Writing, platform::CreateNewFileForWriting);
-        if (code != platform::NameTaken || attempt == 100) return Check(code);
+        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(draw()));
+        const std::string name = path + suffix;
+        const int32_t code = Open(name, TState::Writing, platform::CreateNewFileForWriting);
+        // A failure names the file to be replaced: the new one is nobody's yet.
+        Path_ = path;
+        if (code == 0) return name;
+        if (code != platform::NameTaken || attempt == 100) Check(code);
     }
 }
 
