@@ -2,9 +2,11 @@
 // codes that the failure messages belong to. Each call returns 0 or a code.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace geninst::platform {
 
@@ -53,6 +55,12 @@ int32_t PutFileInPlace(const std::string& from, const std::string& to);
 // is, not even a link; NameTaken when something is, and `from` stays.
 int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to);
 int32_t RemoveFile(const std::string& path);
+
+// The moment a file was last written, on the system's clock.
+using TFileTime = std::chrono::system_clock::time_point;
+// The names of the plain files in the folder `folder` (neither folders nor
+// links) last written before `moment`; none when the folder cannot be read.
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment);
 
 // Whether `path` names a folder that is there.
 bool IsFolder(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -183,6 +184,24 @@ int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to
 
 int32_t RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? 0 : MapSystemError(errno, path, false);
+}
+
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment) {
+    std::vector<std::string> names;
+    DIR* const listing = opendir(folder.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat status {};
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        const auto written = TFileTime(std::chrono::duration_cast<TFileTime::duration>(
+            std::chrono::seconds(status.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+        if (written < moment) names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
 }
 
 } // namespace geninst::platform

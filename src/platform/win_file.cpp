@@ -145,6 +145,30 @@ bool IsLink(const std::string& path) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment) {
+    // FILETIME counts tenths of a microsecond from 1601, the clock seconds from 1970.
+    constexpr int64_t From1601To1970 = 116444736000000000;
+    std::vector<std::string> names;
+    std::wstring pattern = WideText(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileW((pattern + L"*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+            0)
+            continue;
+        const int64_t ticks = (int64_t{found.ftLastWriteTime.dwHighDateTime} << 32 |
+                               found.ftLastWriteTime.dwLowDateTime) -
+                              From1601To1970;
+        const auto written = TFileTime(std::chrono::duration_cast<TFileTime::duration>(
+            std::chrono::duration<int64_t, std::ratio<1, 10000000>>(ticks)));
+        if (written < moment) names.push_back(Utf8Text(found.cFileName));
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return names;
+}
+
 std::size_t PathLength(const std::string& path) {
     return WideText(path).size();
 }

@@ -4,6 +4,7 @@
 // program's own that replaces another is written so.
 #pragma once
 
+#include "platform/file.h"
 #include "textfiles/textfile.h"
 
 #include <optional>
@@ -51,5 +52,10 @@ private:
     std::string Path_; // the new file's
     bool Placed_ = false;
 };
+
+// Removes what TPendingFiles of `target` left beside it when their run was
+// killed: the files of the names they make (TTextFile::IsNameBeside), last
+// written before `before`, the start of the command that asks.
+void RemoveLeftPendingFiles(const std::string& target, platform::TFileTime before);
 
 } // namespace geninst

@@ -79,6 +79,17 @@ std::string TTextFile::OpenNewBeside(const std::string& path,
     }
 }
 
+bool TTextFile::IsNameBeside(std::string_view name, std::string_view fileName) {
+    constexpr std::string_view End = ".new";
+    constexpr std::size_t Digits = 8;
+    if (name.size() != fileName.size() + 1 + Digits + End.size() || !name.starts_with(fileName) ||
+        name[fileName.size()] != '.' || !name.ends_with(End))
+        return false;
+    const std::string_view digits = name.substr(fileName.size() + 1, Digits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+}
+
 void TTextFile::FailState(TState state) const {
     if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen, {Path_, 0, {}});
     throw TIOError(state == TState::Reading ? io_code::NotOpenForInput : io_code::NotOpenForOutput,

@@ -283,6 +283,7 @@ TEST(TextFileWriting, AFileBesideHasANameOfItsOwnAndNeverOneThatIsThere) {
         const std::string suffix = name.substr(path.size());
         EXPECT_EQ(suffix.size(), 13u) << suffix;
         EXPECT_TRUE(suffix.starts_with(".") && suffix.ends_with(".new")) << suffix;
+        EXPECT_TRUE(TTextFile::IsNameBeside("x.txt" + suffix, "x.txt")) << suffix;
     }
     EXPECT_EQ(first.Path(), path) << "its failures name the file it is to replace";
     first.WriteText("first");
