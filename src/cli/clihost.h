@@ -4,8 +4,10 @@
 #pragma once
 
 #include "cli/output.h"
+#include "platform/file.h"
 #include "platform/systemhost.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -14,7 +16,8 @@ namespace geninst::cli {
 class TCommandLineHost : public TSystemHost {
 public:
     TCommandLineHost(std::string programFolder, TOutput output)
-        : TSystemHost(std::move(programFolder)), Output_(output) {}
+        : TSystemHost(std::move(programFolder)), Output_(output),
+          Started_(std::chrono::system_clock::now()) {}
     // Gives GENINST_VERBOSE back its value from before the command.
     ~TCommandLineHost() override;
     TCommandLineHost(const TCommandLineHost&) = delete;
@@ -24,6 +27,8 @@ public:
     TOutputText& Out() const { return Output_.Out; }
     TOutputText& Err() const { return Output_.Err; }
     TOutput Output() const { return Output_; }
+    // When the command started: files that a killed run left are older.
+    platform::TFileTime Started() const { return Started_; }
 
     void ShowMessage(const std::string& text) override;
     void NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) override;
@@ -50,6 +55,7 @@ private:
 #endif
     std::string StartProblem_;
     TOutput Output_;
+    platform::TFileTime Started_;
     bool VerboseSet_ = false;
     std::optional<std::string> VerboseBefore_;
 };

@@ -151,6 +151,11 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
             return {};
         case io_code::AccessDenied:
             if (platform::IsFolder(place.Path)) return "a folder, where a file belongs";
+#ifndef _WIN32 // where links are refused, not followed
+            if (platform::IsLink(place.Path))
+                return "the file is a symbolic link, which is never written through: remove the "
+                       "link, then try again";
+#endif
             return "access refused: a read-only file or a write-protected folder";
         case io_code::InvalidNumber:
             return NumberHint(place);

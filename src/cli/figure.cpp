@@ -8,7 +8,7 @@
 #include "instance/presets.h"
 #include "platform/programstart.h"
 #include "plot/figurescript.h"
-#include "textfiles/partfile.h"
+#include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/checker.h"
 #include "vrplib/solutionfile.h"
@@ -206,13 +206,16 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     figure.PngWidth = width;
     figure.PngHeight = height;
     // gnuplot draws each file under a name of its own, put in place once all are whole.
-    std::error_code ignored; // a folder that could not be made fails gnuplot's output
+    std::error_code ignored; // a folder that could not be made fails the first file's making
     std::filesystem::create_directories(
         std::filesystem::path(std::u8string(prefix.begin(), prefix.end())).parent_path(), ignored);
-    std::vector<std::unique_ptr<TPartFile>> pending;
+    // Each made new here, so that gnuplot writes into a file of ours and
+    // never through a link that someone put in its way.
+    std::vector<std::unique_ptr<TPendingFile>> pending;
     for (TFigureFormat format : formats) {
         const std::string path = prefix + "." + std::string(FigureFormatName(format));
-        pending.push_back(std::make_unique<TPartFile>(path + ".part"));
+        pending.push_back(std::make_unique<TPendingFile>(path));
+        pending.back()->LeaveToAnotherWriter();
         figure.Files.push_back({format, pending.back()->Path()});
     }
     TTextFile script;
@@ -229,9 +232,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
         return Failed;
     }
     for (std::size_t i = 0; i < formats.size(); ++i) {
-        const std::string path = prefix + "." + std::string(FigureFormatName(formats[i]));
-        pending[i]->PutInPlace(path);
-        PrintPath(host.Out(), path);
+        pending[i]->PutInPlace();
+        PrintPath(host.Out(), prefix + "." + std::string(FigureFormatName(formats[i])));
     }
     return Done;
 }

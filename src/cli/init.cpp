@@ -2,6 +2,7 @@
 
 #include "cli/output.h"
 #include "platform/commandline.h"
+#include "textfiles/pendingfile.h"
 
 #include <filesystem>
 #include <system_error>
@@ -45,17 +46,23 @@ void MakeFolder(const fs::path& folder) {
 }
 
 // Lays down `to` as a copy of `from`, or as a link to it, unless anything
-// of its name is there already (a link that leads nowhere included).
+// of its name is there already (a link that leads nowhere included). A copy
+// that cannot be made is the text layer's failure.
 void LayDown(TOutputText& err, const fs::path& from, const fs::path& to, bool link) {
     if (IsThere(to)) return SayKept(err, to);
     std::error_code error;
     if (!fs::exists(from, error))
         return SayProblem(err, "no " + TextOf(from) + " to " + (link ? "link to" : "copy") +
                                    ", so " + TextOf(to) + " is missing");
-    if (link)
-        fs::create_symlink(from, to, error);
-    else
-        fs::copy_file(from, to, fs::copy_options::none, error);
+    if (!link) {
+        // Copied beside and put in place once whole and on the disk: a full
+        // disk or a kill leaves no empty sample that a later init would keep.
+        TPendingFile copy(TextOf(to));
+        copy.CopyFrom(TextOf(from));
+        if (!copy.PutInPlaceUnlessTaken()) SayKept(err, to);
+        return;
+    }
+    fs::create_symlink(from, to, error);
     if (error) throw TInitProblem{"cannot make " + TextOf(to) + ": " + error.message()};
 }
 

@@ -29,7 +29,8 @@ public:
 protected:
     void Show(TCommandLineHost& host, const TGivenArguments& given, int32_t A, int32_t B) override {
         if (given.Given("--sol")) {
-            const std::string previous = WriteSolutionFileFrom(host, A, B, given.Value("--sol"));
+            const std::string previous =
+                WriteSolutionFileFrom(host, A, B, given.Value("--sol"), host.Started());
             if (!previous.empty())
                 SayProblem(host.Err(),
                            "the Solution.txt replaced is kept as " + ShownPath(previous));

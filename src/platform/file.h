@@ -2,9 +2,11 @@
 // codes that the failure messages belong to. Each call returns 0 or a code.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace geninst::platform {
 
@@ -21,6 +23,9 @@ constexpr TFileHandle NoFile = -1;
 constexpr std::size_t MaxPathLength = 259;
 
 int32_t OpenFileForReading(const std::string& path, TFileHandle& file);
+// Creates `path`, or empties the file there. Where the system lets a program
+// say so (POSIX), a link at `path` is not followed: it is refused as access
+// is, so that nobody's file is written through a link planted there.
 int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
@@ -36,6 +41,9 @@ constexpr int32_t NameTaken = 17; // EEXIST
 #endif
 // Writes what the system holds of the file through to the disk.
 int32_t FlushFileToDisk(TFileHandle file);
+// The same for the file at `path`, which another program wrote; a link
+// there is refused as access is.
+int32_t FlushNamedFileToDisk(const std::string& path);
 // Puts the file `from` in the place of `to`. What was at `to` is kept as
 // `previous`, which it replaces; `kept` says whether there was anything.
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
@@ -43,10 +51,22 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
 // Puts the file `from` in the place of `to`, replacing what is there: for
 // files a command was asked to write anew, such as pictures and figures.
 int32_t PutFileInPlace(const std::string& from, const std::string& to);
+// Puts the file `from` in the place of `to` only where nothing of that name
+// is, not even a link; NameTaken when something is, and `from` stays.
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to);
 int32_t RemoveFile(const std::string& path);
+
+// The moment a file was last written, on the system's clock.
+using TFileTime = std::chrono::system_clock::time_point;
+// The names of the plain files in the folder `folder` (neither folders nor
+// links) last written before `moment`; none when the folder cannot be read.
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment);
 
 // Whether `path` names a folder that is there.
 bool IsFolder(const std::string& path);
+// Whether `path` itself is a symbolic link (or on Windows another reparse
+// point), wherever it leads.
+bool IsLink(const std::string& path);
 // The length of `path` as the system counts it against MaxPathLength.
 std::size_t PathLength(const std::string& path);
 

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,13 @@ constexpr int32_t DeviceError = 1117;
 bool FolderExists(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return IsFolder(slash == std::string::npos ? "." : path.substr(0, slash + 1));
+}
+
+// The code of an opening with O_NOFOLLOW that failed with `error`: a link at
+// `path` is refused as access is, a loop of links on the way is not.
+int32_t OpeningError(int error, const std::string& path, bool creating) {
+    if (error == ELOOP && IsLink(path)) return AccessDenied;
+    return MapSystemError(error, path, creating);
 }
 
 } // namespace
@@ -52,6 +60,11 @@ bool IsFolder(const std::string& path) {
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::size_t PathLength(const std::string& path) {
     return path.size();
 }
@@ -76,8 +89,8 @@ int32_t OpenFileForReading(const std::string& path, TFileHandle& file) {
 
 int32_t CreateFileForWriting(const std::string& path, TFileHandle& file) {
     if (path.size() > MaxPathLength) return PathNotFound;
-    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    return file < 0 ? MapSystemError(errno, path, true) : 0;
+    file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return file < 0 ? OpeningError(errno, path, true) : 0;
 }
 
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read) {
@@ -120,6 +133,15 @@ int32_t FlushFileToDisk(TFileHandle file) {
     return fsync(file) == 0 ? 0 : MapSystemError(errno, {}, true);
 }
 
+int32_t FlushNamedFileToDisk(const std::string& path) {
+    // Reading is enough: fsync writes out what any writer left of the file.
+    const int file = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (file < 0) return OpeningError(errno, path, false);
+    const int32_t code = FlushFileToDisk(file);
+    close(file);
+    return code;
+}
+
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
                               const std::string& previous, bool& kept) {
     kept = false;
@@ -146,8 +168,40 @@ int32_t PutFileInPlace(const std::string& from, const std::string& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : MapSystemError(errno, to, true);
 }
 
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to) {
+    // A second name fails on any name that is there, a link's included.
+    if (link(from.c_str(), to.c_str()) == 0) {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST) return NameTaken;
+    if (errno != EPERM && errno != EOPNOTSUPP) return MapSystemError(errno, to, true);
+    // A file system without hard links: looked at, then moved.
+    struct stat status {};
+    if (lstat(to.c_str(), &status) == 0) return NameTaken;
+    return PutFileInPlace(from, to);
+}
+
 int32_t RemoveFile(const std::string& path) {
     return unlink(path.c_str()) == 0 ? 0 : MapSystemError(errno, path, false);
+}
+
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment) {
+    std::vector<std::string> names;
+    DIR* const listing = opendir(folder.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = readdir(listing)) {
+        struct stat status {};
+        if (fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(status.st_mode))
+            continue;
+        const auto written = TFileTime(std::chrono::duration_cast<TFileTime::duration>(
+            std::chrono::seconds(status.st_mtim.tv_sec) +
+            std::chrono::nanoseconds(status.st_mtim.tv_nsec)));
+        if (written < moment) names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
 }
 
 } // namespace geninst::platform

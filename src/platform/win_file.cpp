@@ -81,6 +81,24 @@ int32_t FlushFileToDisk(TFileHandle file) {
     return FlushFileBuffers(file) ? 0 : LastError();
 }
 
+int32_t FlushNamedFileToDisk(const std::string& path) {
+    // The link itself is opened, never what it leads to, and refused.
+    const HANDLE file =
+        CreateFileW(WideText(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return LastError();
+    BY_HANDLE_FILE_INFORMATION information{};
+    int32_t code = 0;
+    if (!GetFileInformationByHandle(file, &information))
+        code = LastError();
+    else if ((information.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
+        code = ERROR_ACCESS_DENIED;
+    else
+        code = FlushFileToDisk(file);
+    CloseHandle(file);
+    return code;
+}
+
 int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
                               const std::string& previous, bool& kept) {
     const std::wstring target = WideText(to), aside = WideText(previous);
@@ -99,9 +117,17 @@ int32_t PutFileInPlaceKeeping(const std::string& from, const std::string& to,
 }
 
 int32_t PutFileInPlace(const std::string& from, const std::string& to) {
-    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_REPLACE_EXISTING)
+    return MoveFileExW(WideText(from).c_str(), WideText(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
                ? 0
                : LastError();
+}
+
+int32_t PutFileInPlaceUnlessTaken(const std::string& from, const std::string& to) {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any name that is there.
+    if (MoveFileExW(WideText(from).c_str(), WideText(to).c_str(), MOVEFILE_WRITE_THROUGH)) return 0;
+    const DWORD error = GetLastError();
+    return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS ? NameTaken : LastError();
 }
 
 int32_t RemoveFile(const std::string& path) {
@@ -111,6 +137,36 @@ int32_t RemoveFile(const std::string& path) {
 bool IsFolder(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsLink(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(WideText(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment) {
+    // FILETIME counts tenths of a microsecond from 1601, the clock seconds from 1970.
+    constexpr int64_t From1601To1970 = 116444736000000000;
+    std::vector<std::string> names;
+    std::wstring pattern = WideText(folder);
+    if (!pattern.empty() && pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+    WIN32_FIND_DATAW found{};
+    const HANDLE listing = FindFirstFileW((pattern + L"*").c_str(), &found);
+    if (listing == INVALID_HANDLE_VALUE) return names;
+    do {
+        if ((found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) !=
+            0)
+            continue;
+        const int64_t ticks = (int64_t{found.ftLastWriteTime.dwHighDateTime} << 32 |
+                               found.ftLastWriteTime.dwLowDateTime) -
+                              From1601To1970;
+        const auto written = TFileTime(std::chrono::duration_cast<TFileTime::duration>(
+            std::chrono::duration<int64_t, std::ratio<1, 10000000>>(ticks)));
+        if (written < moment) names.push_back(Utf8Text(found.cFileName));
+    } while (FindNextFileW(listing, &found));
+    FindClose(listing);
+    return names;
 }
 
 std::size_t PathLength(const std::string& path) {

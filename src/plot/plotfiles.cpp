@@ -2,7 +2,7 @@
 
 #include "base/failures.h"
 #include "platform/host.h"
-#include "textfiles/partfile.h"
+#include "textfiles/pendingfile.h"
 
 #include <filesystem>
 #include <thread>
@@ -43,45 +43,15 @@ TPictureState PictureState(const std::string& picture, const std::string& script
     return !error && written < started ? TPictureState::Earlier : TPictureState::Written;
 }
 
-namespace {
-
-// Closes a file that is still open when a failure leaves.
-struct TOpenFile {
-    platform::TFileHandle Handle = platform::NoFile;
-    ~TOpenFile() {
-        if (Handle != platform::NoFile) platform::CloseFile(Handle);
-    }
-    void Close(const std::string& path) {
-        const int32_t code = platform::CloseFile(Handle);
-        Handle = platform::NoFile;
-        if (code) throw TIOError(code, {path, 0, {}});
-    }
-};
-
-} // namespace
-
 void CopyPicture(const std::string& from, const std::string& to) {
     namespace fs = std::filesystem;
     const fs::path target(std::u8string(to.begin(), to.end()));
     std::error_code ignored; // a folder that could not be made fails the copy below
     fs::create_directories(target.parent_path(), ignored);
 
-    TOpenFile source, copy;
-    if (const int32_t code = platform::OpenFileForReading(from, source.Handle))
-        throw TIOError(code, {from, 0, {}});
-    TPartFile pending(to + ".part");
-    if (const int32_t code = platform::CreateFileForWriting(pending.Path(), copy.Handle))
-        throw TIOError(code, {to, 0, {}});
-    char buffer[64 * 1024];
-    for (std::size_t got = 1; got > 0;) {
-        if (const int32_t code = platform::ReadFile(source.Handle, buffer, sizeof buffer, got))
-            throw TIOError(code, {from, 0, {}});
-        if (const int32_t code = platform::WriteFile(copy.Handle, buffer, got))
-            throw TIOError(code, {to, 0, {}});
-    }
-    copy.Close(to);
-    source.Close(from);
-    pending.PutInPlace(to);
+    TPendingFile copy(to);
+    copy.CopyFrom(from);
+    copy.PutInPlace();
 }
 
 } // namespace geninst

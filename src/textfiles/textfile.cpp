@@ -60,15 +60,34 @@ void TTextFile::OpenForWriting(const std::string& path) {
     Check(Open(path, TState::Writing, platform::CreateFileForWriting));
 }
 
-void TTextFile::OpenNewBeside(const std::string& path) {
+std::string TTextFile::OpenNewBeside(const std::string& path) {
     std::random_device random;
+    return OpenNewBeside(path, [&random] { return static_cast<uint32_t>(random()); });
+}
+
+std::string TTextFile::OpenNewBeside(const std::string& path,
+                                     const std::function<uint32_t()>& draw) {
     for (int attempt = 1;; ++attempt) {
         char suffix[16];
-        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(random()));
-        const int32_t code =
-            Open(path + suffix, TState::Writing, platform::CreateNewFileForWriting);
-        if (code != platform::NameTaken || attempt == 100) return Check(code);
+        std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(draw()));
+        const std::string name = path + suffix;
+        const int32_t code = Open(name, TState::Writing, platform::CreateNewFileForWriting);
+        // A failure names the file to be replaced: the new one is nobody's yet.
+        Path_ = path;
+        if (code == 0) return name;
+        if (code != platform::NameTaken || attempt == 100) Check(code);
     }
+}
+
+bool TTextFile::IsNameBeside(std::string_view name, std::string_view fileName) {
+    constexpr std::string_view End = ".new";
+    constexpr std::size_t Digits = 8;
+    if (name.size() != fileName.size() + 1 + Digits + End.size() || !name.starts_with(fileName) ||
+        name[fileName.size()] != '.' || !name.ends_with(End))
+        return false;
+    const std::string_view digits = name.substr(fileName.size() + 1, Digits);
+    return std::all_of(digits.begin(), digits.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
 void TTextFile::FailState(TState state) const {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -39,8 +40,15 @@ public:
     void OpenForWriting(const std::string& path);
     // Creates a new file beside `path` for writing, under a name of its own
     // that nothing else has, not even a link: `path`, a dot, eight
-    // hexadecimal digits and ".new". Path() then gives that name.
-    void OpenNewBeside(const std::string& path);
+    // lower-case hexadecimal digits and ".new" (IsNameBeside). Returns that
+    // name; Path(), and so the failures, name `path`, which the new file is
+    // to replace.
+    std::string OpenNewBeside(const std::string& path);
+    // The same with the names' numbers drawn from `draw`, one a try.
+    std::string OpenNewBeside(const std::string& path, const std::function<uint32_t()>& draw);
+    // Whether `name` is one that OpenNewBeside makes beside a file named
+    // `fileName` (both without their folder).
+    static bool IsNameBeside(std::string_view name, std::string_view fileName);
 
     int32_t ReadInteger();
     double ReadReal();

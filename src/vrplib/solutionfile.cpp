@@ -193,8 +193,9 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
 }
 
 std::string WriteRoutePoints(const THost& host, const TPointTable& table,
-                             const TCvrpSolution& solution) {
+                             const TCvrpSolution& solution, platform::TFileTime started) {
     const std::string target = host.ProgramFolder() + "Solution" + PathSeparator + "Solution.txt";
+    RemoveLeftPendingFiles(target, started);
     TPendingFile pending(target);
     TTextFile& file = pending.File();
     const std::string depot = CoordinatesText(table.Points[0]);
@@ -208,12 +209,13 @@ std::string WriteRoutePoints(const THost& host, const TPointTable& table,
     return pending.PutInPlace(previous) ? previous : std::string();
 }
 
-std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path) {
+std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path,
+                                  platform::TFileTime started) {
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
     const TCvrpSolution solution = ReadCvrpSolution(path, A, B);
     RequireReadable(solution, path);
-    return WriteRoutePoints(host, table, solution);
+    return WriteRoutePoints(host, table, solution, started);
 }
 
 } // namespace geninst

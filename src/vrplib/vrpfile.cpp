@@ -6,6 +6,7 @@
 #include "instance/presets.h"
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
+#include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/vrpnumbers.h"
 
@@ -90,8 +91,10 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
 
     // The solvers' readers take LF line ends everywhere; blanks around every
     // colon, since the strictest of them reads the colon as a token of its own.
-    TTextFile file;
-    file.OpenForWriting(path);
+    // Written beside the file it replaces: a full disk or a kill leaves the
+    // old one whole.
+    TPendingFile pending(path);
+    TTextFile& file = pending.File();
     auto line = [&file](const std::string& text) { file.WriteText(text + '\n'); };
     line("NAME : " + VrpInstanceName(A, B, preset));
     line("COMMENT : " + comment);
@@ -122,7 +125,7 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("1");
     line("-1");
     line("EOF");
-    file.Close();
+    pending.PutInPlace();
 }
 
 } // namespace geninst

@@ -24,7 +24,9 @@ struct TVrpOptions {
     std::optional<int32_t> Vehicles; // the VEHICLES line only when given
 };
 
-// Writes the CVRP file at `path`. Raises TRangeError, before the file is
+// Writes the CVRP file at `path`, beside it first and then in its place, so
+// that a failure or a kill leaves the old file whole and a link at `path` is
+// replaced, never written through. Raises TRangeError, before the file is
 // touched, for an instance without customers or beyond the point table, a
 // capacity or vehicle count below 1, a capacity below the largest demand, or
 // vehicles that together carry less than the total demand.

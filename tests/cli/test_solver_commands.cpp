@@ -323,6 +323,29 @@ TEST_F(SolverCommands, SolutionDrawsTheRoutesFromTheDepotAndBack) {
     }
 }
 
+TEST_F(SolverCommands, SolutionFromASolRemovesWhatAKilledOneLeftBeforeItStarted) {
+    namespace fs = std::filesystem;
+    Host.WriteFile("given.sol", "Route #1: 1\n");
+    const auto now = std::chrono::system_clock::now();
+    const struct {
+        const char* Name;
+        std::chrono::system_clock::time_point Written;
+        bool Stays;
+    } files[] = {
+        {"Solution/Solution.txt.5e1f00d2.new", now - std::chrono::hours(2), false},
+        {"Solution/Solution.txt.5e1f00d3.new", now + std::chrono::hours(2), true},
+    };
+    for (const auto& file : files) {
+        Host.WriteFile(file.Name, "a half-written Solution.txt");
+        fs::last_write_time(geninst::testing::Utf8Path(Host.PathOf(file.Name)),
+                            std::chrono::file_clock::from_sys(file.Written));
+    }
+    const Result r = Cli({"solution", "H1", "--sol", Host.PathOf("given.sol")});
+    EXPECT_EQ(r.Exit, 0) << r.Err;
+    for (const auto& file : files)
+        EXPECT_EQ(Host.Exists(file.Name), file.Stays) << file.Name;
+}
+
 TEST_F(SolverCommands, SolutionFromASolWaitsOrNotAsTheSolutionPlotDoes) {
     Host.WriteFile("given.sol", "Route #1: 1 2\n");
     Host.UseSlowFrontEnd();

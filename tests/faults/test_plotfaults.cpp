@@ -8,6 +8,7 @@
 #include "plot/plotcommands.h"
 
 #include "support/child_process.h"
+#include "support/disk_faults.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -106,7 +107,13 @@ auto Remove(const std::string& relative) {
 auto FullDiskUnder(const std::string& relative) {
     return [=](TTestHost& h) {
         fs::remove(h.PathOf(relative));
-        fs::create_symlink("/dev/full", h.PathOf(relative));
+        FillDiskAt(h.PathOf(relative));
+    };
+}
+auto RoomUnder(const std::string& relative) {
+    return [=](TTestHost& h) {
+        EmptyDiskAt(h.PathOf(relative));
+        fs::remove(h.PathOf(relative));
     };
 }
 
@@ -139,13 +146,13 @@ TEST(PlotFaults, MissingFoldersAndFilesAndFullDisks) {
          },
          ""},
         {"instance, full disk under Data.dat", Instance, FullDiskUnder("tmp/Data.dat"),
-         "Erreur E/S 28", Remove("tmp/Data.dat"), "absent"},
+         "Erreur E/S 28", RoomUnder("tmp/Data.dat"), "absent"},
         {"solution, full disk under Data.dat", Solution, FullDiskUnder("tmp/Data.dat"),
-         "Erreur E/S 28", Remove("tmp/Data.dat"), "absent"},
+         "Erreur E/S 28", RoomUnder("tmp/Data.dat"), "absent"},
         {"instance, full disk under genere.plt: Data.dat is complete", Instance,
-         FullDiskUnder("tmp/genere.plt"), "Erreur E/S 28", Remove("tmp/genere.plt"), "complete"},
+         FullDiskUnder("tmp/genere.plt"), "Erreur E/S 28", RoomUnder("tmp/genere.plt"), "complete"},
         {"solution, full disk under genere.plt: Data.dat is complete", Solution,
-         FullDiskUnder("tmp/genere.plt"), "Erreur E/S 28", Remove("tmp/genere.plt"), "complete"},
+         FullDiskUnder("tmp/genere.plt"), "Erreur E/S 28", RoomUnder("tmp/genere.plt"), "complete"},
     };
     for (const TFault& fault : faults) {
         TTestHost host;

@@ -1,6 +1,7 @@
 #include "base/failures.h"
 #include "instance/instancefile.h"
 
+#include "support/disk_faults.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -249,10 +250,9 @@ TEST_F(Generation, FailuresAndWhatTheyLeave) {
     std::filesystem::remove(Host.PathOf(FileOf(20, 10, 1)));
 
     // A full disk: the system's own number.
-    if (const char* full = geninst::testing::FullDevice) {
-        std::filesystem::create_symlink(full, Host.PathOf(FileOf(20, 10, 1)));
+    if (geninst::testing::DiskFaults) {
+        const geninst::testing::TFullDisk full(Host.PathOf(FileOf(20, 10, 1)));
         EXPECT_EQ(Failure(20, 10, 1).Message, "Erreur E/S 28");
-        std::filesystem::remove(Host.PathOf(FileOf(20, 10, 1)));
     }
 
     // The cause gone, the next command works.

@@ -914,7 +914,10 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
         // Writes a part of each file the script names, then fails.
         halfway("/bin/sed -n \"s/^set output '\\(.*\\)'$/\\1/p\" \"$1\" | while read -r f; do "
                 "printf half > \"$f\"; done\necho 'gnuplot: broke' >&2\nexit 1\n"),
-        noSvg("exit 11\n");
+        noSvg("exit 11\n"),
+        // Puts a link where each file the script names belongs.
+        linking("/bin/sed -n \"s/^set output '\\(.*\\)'$/\\1/p\" \"$1\" | while read -r f; do "
+                "/bin/rm -f \"$f\"; /bin/ln -s ../notes.txt \"$f\"; done\n");
     const struct {
         const char* Case;
         std::string Sol; // the solution's text; empty: none
@@ -932,11 +935,14 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
          "geninst-cli: the gnuplot %g has no svg terminal for the svg file, so no figure was "
          "written: install a gnuplot built with cairo (Debian: gnuplot-nox or gnuplot-qt), or "
          "leave svg out of --format"},
+        {"gnuplot leaves a link in place of a file", "", linking.PathVariable(),
+         "Accès au fichier refusé."},
     };
     for (const auto& c : cases) {
         TProgramFolder folder;
         fs::create_directories(folder.PathOf("figures"));
         folder.WriteFile("figures/h1.svg", "the figure before");
+        folder.WriteFile("notes.txt", "the user's notes"); // where the links lead
         std::vector<std::string> arguments{"figure",  "H1",       "--format",
                                            "svg,png", "--output", folder.PathOf("figures/h1")};
         if (!c.Sol.empty()) {

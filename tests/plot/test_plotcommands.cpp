@@ -3,6 +3,7 @@
 #include "base/failures.h"
 #include "instance/presets.h"
 #include "plot/plotcommands.h"
+#include "support/disk_faults.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 #include "textfiles/numbertext.h"
@@ -12,8 +13,11 @@
 #include <filesystem>
 
 using namespace geninst;
-using geninst::testing::FullDevice;
+using geninst::testing::DiskFaults;
+using geninst::testing::EmptyDiskAt;
+using geninst::testing::FillDiskAt;
 using geninst::testing::IOFailureOf;
+using geninst::testing::TFullDisk;
 using geninst::testing::TTestHost;
 using geninst::testing::WithForwardSlashes;
 namespace fs = std::filesystem;
@@ -277,14 +281,12 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
          [](TTestHost& h) { fs::create_directory(h.PathOf("tmp/Data.dat")); }, 5,
          "Accès au fichier refusé", std::nullopt},
         {"instance, full disk under Data.dat", Instance,
-         [](TTestHost& h) { fs::create_symlink(FullDevice, h.PathOf("tmp/Data.dat")); }, 28,
-         "Erreur E/S 28", std::nullopt},
+         [](TTestHost& h) { FillDiskAt(h.PathOf("tmp/Data.dat")); }, 28, "Erreur E/S 28", ""},
         {"solution, full disk under Data.dat", Solution,
-         [](TTestHost& h) { fs::create_symlink(FullDevice, h.PathOf("tmp/Data.dat")); }, 28,
-         "Erreur E/S 28", std::nullopt},
+         [](TTestHost& h) { FillDiskAt(h.PathOf("tmp/Data.dat")); }, 28, "Erreur E/S 28", ""},
     };
     for (const auto& c : cases) {
-        if (c.Code == 28 && !FullDevice) continue;
+        if (c.Code == 28 && !DiskFaults) continue;
         TTestHost host;
         host.WriteFile("Solution/Solution.txt", "1 2\r\n");
         c.Prepare(host);
@@ -294,6 +296,7 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
             else
                 ShowSolution(host, 20, 10);
         });
+        EmptyDiskAt(host.PathOf("tmp/Data.dat"));
         ASSERT_TRUE(failure) << c.Case;
         EXPECT_EQ(failure->Code, c.Code) << c.Case;
         EXPECT_EQ(failure->Message, c.Message) << c.Case;
@@ -307,11 +310,11 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
 }
 
 TEST(PlotCommands, ScriptFailureLeavesDataCompleteAndStartsNothing) {
-    if (!FullDevice) GTEST_SKIP() << "no full device on this system";
+    if (!DiskFaults) GTEST_SKIP() << "no full disk on this system";
     for (bool solution : {false, true}) {
         TTestHost host;
         host.WriteFile("Solution/Solution.txt", "1 2\r\n");
-        fs::create_symlink(FullDevice, host.PathOf("tmp/genere.plt"));
+        const TFullDisk full(host.PathOf("tmp/genere.plt"));
         const auto failure = IOFailureOf([&] {
             if (solution)
                 ShowSolution(host, 20, 10);

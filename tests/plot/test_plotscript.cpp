@@ -1,6 +1,7 @@
 // "genere.plt", byte for byte, and its failures.
 #include "base/failures.h"
 #include "plot/plotscript.h"
+#include "support/disk_faults.h"
 #include "support/programs.h"
 #include "support/test_host.h"
 
@@ -148,9 +149,7 @@ TEST(PlotScript, FailuresRaiseTheIOFailureOfTheFile) {
     TTestHost host;
     std::filesystem::create_directory(host.PathOf("tmp/genere.plt")); // unwritable, even by root
     std::filesystem::create_directory(host.PathOf("full"));
-    if (geninst::testing::FullDevice)
-        std::filesystem::create_symlink(geninst::testing::FullDevice,
-                                        host.PathOf("full/genere.plt"));
+    const geninst::testing::TFullDisk full(host.PathOf("full/genere.plt"));
     const struct {
         std::string Folder;
         int32_t Code;
@@ -161,7 +160,7 @@ TEST(PlotScript, FailuresRaiseTheIOFailureOfTheFile) {
         {host.PathOf("full/"), 28, "Erreur E/S 28"}, // a full disk keeps the system's number
     };
     for (const auto& c : cases) {
-        if (c.Code == 28 && !geninst::testing::FullDevice) continue;
+        if (c.Code == 28 && !geninst::testing::DiskFaults) continue;
         const auto failure =
             IOFailureOf([&] { WritePlotScript(TPlotVariant::Instance, "t", c.Folder); });
         ASSERT_TRUE(failure) << c.Folder;

@@ -169,7 +169,7 @@ TEST(PendingFileOrder, WrittenAndFlushedToTheDiskBeforeItIsPutInPlace) {
     Recorded = &calls;
     {
         TPendingFile pending(target);
-        path = pending.File().Path();
+        path = pending.Path();
         pending.File().WriteLine("0 0"); // held in the file's buffer until then
         pending.PutInPlace(target + ".previous");
     }

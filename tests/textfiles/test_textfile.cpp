@@ -276,17 +276,19 @@ TEST(TextFileWriting, AFileBesideHasANameOfItsOwnAndNeverOneThatIsThere) {
     host.WriteFile("x.txt", "old");
     const std::string path = host.PathOf("x.txt");
     TTextFile first, second;
-    first.OpenNewBeside(path);
-    second.OpenNewBeside(path);
-    EXPECT_NE(first.Path(), second.Path());
-    for (const TTextFile* file : {&first, &second}) {
-        const std::string suffix = file->Path().substr(path.size());
+    const std::string firstName = first.OpenNewBeside(path);
+    const std::string secondName = second.OpenNewBeside(path);
+    EXPECT_NE(firstName, secondName);
+    for (const std::string& name : {firstName, secondName}) {
+        const std::string suffix = name.substr(path.size());
         EXPECT_EQ(suffix.size(), 13u) << suffix;
         EXPECT_TRUE(suffix.starts_with(".") && suffix.ends_with(".new")) << suffix;
+        EXPECT_TRUE(TTextFile::IsNameBeside("x.txt" + suffix, "x.txt")) << suffix;
     }
+    EXPECT_EQ(first.Path(), path) << "its failures name the file it is to replace";
     first.WriteText("first");
     first.FlushToDisk();
-    EXPECT_EQ(geninst::testing::ReadWholeFile(first.Path()), "first");
+    EXPECT_EQ(geninst::testing::ReadWholeFile(firstName), "first");
     first.Close();
     second.Close();
     EXPECT_EQ(host.ReadFile("x.txt"), "old");
@@ -302,6 +304,26 @@ TEST(TextFileWriting, AFileBesideHasANameOfItsOwnAndNeverOneThatIsThere) {
     EXPECT_FALSE(host.Exists("target"));
 #endif
 }
+
+#ifndef _WIN32 // where links need no privilege
+TEST(TextFileWriting, ANewFileBesideGoesPastANameThatSomeoneTookBeforeIt) {
+    TTestHost host;
+    host.WriteFile("notes.txt", "my notes\r\n");
+    host.WriteFile("Solution.txt.0000002b.new", "someone's");
+    const std::string path = host.PathOf("Solution.txt");
+    // The first name drawn is a link to the notes, the second a file, the third free.
+    std::filesystem::create_symlink(host.PathOf("notes.txt"), path + ".0000002a.new");
+    uint32_t next = 0x2a;
+    TTextFile file;
+    const std::string name = file.OpenNewBeside(path, [&] { return next++; });
+    EXPECT_EQ(name, path + ".0000002c.new");
+    file.WriteText("ours");
+    file.Close();
+    EXPECT_EQ(geninst::testing::ReadWholeFile(name), "ours");
+    EXPECT_EQ(host.ReadFile("notes.txt"), "my notes\r\n");
+    EXPECT_EQ(host.ReadFile("Solution.txt.0000002b.new"), "someone's");
+}
+#endif
 
 TEST(TextFileOpening, FailuresCarryTheirCodes) {
     TTestHost host;

@@ -349,6 +349,8 @@ TEST_F(Reading, TheFirstProblemStopsTheDrawingWithTheFileLineAndHint) {
 struct RoutePoints : ::testing::Test {
     TTestHost Host;
     TPointTable Table;
+    // The command's start: every file the test makes is younger.
+    const platform::TFileTime Started = std::chrono::system_clock::now() - std::chrono::hours(1);
     void SetUp() override { GenerateInstancePoints(Host, Table, 20, 10); }
     TCvrpSolution Solution(const std::string& text) {
         Host.WriteFile("given.sol", text);
@@ -368,7 +370,9 @@ std::vector<std::string> Names(const std::string& folder) {
 
 TEST_F(RoutePoints, EachRouteFromTheDepotAndBackWithThePoint) {
     Host.Settings.DecimalSeparator = ',';
-    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 2 3\nRoute #2: 200\nCost 1\n")), "")
+    EXPECT_EQ(
+        WriteRoutePoints(Host, Table, Solution("Route #1: 2 3\nRoute #2: 200\nCost 1\n"), Started),
+        "")
         << "no Solution.txt to keep";
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n"
                                                       "28.5316 9.2705\r\n"
@@ -383,14 +387,56 @@ TEST_F(RoutePoints, EachRouteFromTheDepotAndBackWithThePoint) {
 TEST_F(RoutePoints, TheReplacedSolutionTxtIsKeptAsPrevious) {
     Host.WriteFile("Solution/Solution.txt", "oldest\r\n");
     const std::string previous = Host.PathOf("Solution/Solution.txt.previous");
-    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 1\n")), previous);
+    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 1\n"), Started), previous);
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), "oldest\r\n");
     // Each import keeps the one it replaces.
-    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 2\n")), previous);
+    EXPECT_EQ(WriteRoutePoints(Host, Table, Solution("Route #1: 2\n"), Started), previous);
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt.previous"), "0 0\r\n30 0\r\n0 0\r\n");
     EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n28.5316 9.2705\r\n0 0\r\n");
     EXPECT_EQ(Names(Host.PathOf("Solution")),
               (std::vector<std::string>{"Solution.txt", "Solution.txt.previous"}));
+}
+
+TEST_F(RoutePoints, NewFilesThatAKilledRunLeftAreRemovedOnlyWhenOursAndOlderThanTheCommand) {
+    namespace fs = std::filesystem;
+    const auto setWritten = [&](const std::string& relative, platform::TFileTime moment) {
+        fs::last_write_time(geninst::testing::Utf8Path(Host.PathOf(relative)),
+                            std::chrono::file_clock::from_sys(moment));
+    };
+    // The command starts an hour from now: what the test makes now is older.
+    const platform::TFileTime started = std::chrono::system_clock::now() + std::chrono::hours(1),
+                              before = started - std::chrono::minutes(10),
+                              after = started + std::chrono::minutes(10);
+    const struct {
+        const char* Name;
+        bool Older; // than the command's start
+        bool Removed;
+    } files[] = {
+        {"Solution.txt.0123abcd.new", true, true},
+        {"Solution.txt.ffffffff.new", true, true},
+        {"Solution.txt.00000000.new", false, false}, // a run that started later
+        {"Solution.txt.ABCDEF01.new", true, false},
+        {"Solution.txt.0123abc.new", true, false},
+        {"Solution.txt.0123abcde.new", true, false},
+        {"Solution.txt.0123abcg.new", true, false},
+        {"Solution.txt.0123abcd.new.kept", true, false},
+        {"Solution.txt.0123abcd.old", true, false},
+        {"Solution.txt0123abcd.new", true, false},
+        {"mySolution.txt.0123abcd.new", true, false},
+        {"Notes.txt.0123abcd.new", true, false},
+    };
+    for (const auto& file : files) {
+        Host.WriteFile(std::string("Solution/") + file.Name, file.Name);
+        setWritten(std::string("Solution/") + file.Name, file.Older ? before : after);
+    }
+    // A folder of such a name is nobody's file to remove either.
+    fs::create_directory(Host.PathOf("Solution/Solution.txt.0000abcd.new"));
+
+    WriteRoutePoints(Host, Table, Solution("Route #1: 1\n"), started);
+    for (const auto& file : files)
+        EXPECT_EQ(Host.Exists(std::string("Solution/") + file.Name), !file.Removed) << file.Name;
+    EXPECT_TRUE(fs::is_directory(Host.PathOf("Solution/Solution.txt.0000abcd.new")));
+    EXPECT_EQ(Host.ReadFile("Solution/Solution.txt"), "0 0\r\n30 0\r\n0 0\r\n");
 }
 
 TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
@@ -398,7 +444,7 @@ TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
     // new file in its place does not.
     std::filesystem::create_directories(Host.PathOf("Solution/Solution.txt/in the way"));
     const auto failure = geninst::testing::IOFailureOf(
-        [&] { WriteRoutePoints(Host, Table, Solution("Route #1: 1\n")); });
+        [&] { WriteRoutePoints(Host, Table, Solution("Route #1: 1\n"), Started); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, 5);
     EXPECT_TRUE(Host.Exists("Solution/Solution.txt/in the way"));
@@ -406,7 +452,7 @@ TEST_F(RoutePoints, AFailedReplacementLeavesNoHalfFile) {
 
     std::filesystem::remove_all(Host.PathOf("Solution"));
     const auto missing = geninst::testing::IOFailureOf(
-        [&] { WriteRoutePoints(Host, Table, Solution("Route #1: 1\n")); });
+        [&] { WriteRoutePoints(Host, Table, Solution("Route #1: 1\n"), Started); });
     ASSERT_TRUE(missing);
     EXPECT_EQ(missing->Code, 3);
     EXPECT_FALSE(Host.Exists("Solution")) << "no folder is created";
@@ -423,7 +469,7 @@ TEST_F(RoutePoints, ReplacesSolutionTxtInAFolderThatOnlyUtf8Names) {
     std::filesystem::create_directories(
         geninst::testing::Utf8Path(deeper.PathOf(deeper.Name + "Solution")));
     deeper.WriteFile(solution, "old\r\n");
-    WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n"));
+    WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n"), Started);
     EXPECT_EQ(deeper.ReadFile(solution), "0 0\r\n30 0\r\n0 0\r\n");
     EXPECT_EQ(deeper.ReadFile(solution + ".previous"), "old\r\n");
 
@@ -432,7 +478,7 @@ TEST_F(RoutePoints, ReplacesSolutionTxtInAFolderThatOnlyUtf8Names) {
     std::filesystem::create_directories(
         geninst::testing::Utf8Path(deeper.PathOf(solution + "/in the way")));
     const auto failure = geninst::testing::IOFailureOf(
-        [&] { WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n")); });
+        [&] { WriteRoutePoints(deeper, Table, Solution("Route #1: 1\n"), Started); });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, 5);
     EXPECT_EQ(Names(deeper.PathOf(deeper.Name + "Solution")),

@@ -1,6 +1,7 @@
 // The Windows file layer: the system's own error numbers, its share modes,
 // its path limit, and UTF-8 paths reaching it as UTF-16.
 #include "base/failures.h"
+#include "platform/file.h"
 #include "platform/text.h"
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
@@ -12,8 +13,11 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace geninst;
 using geninst::testing::IOFailureOf;
@@ -36,6 +40,78 @@ public:
 private:
     HANDLE Handle_;
 };
+
+// While it lives, this program's calls of the kernel32 function `name` go
+// to `replacement`: the entry of the program's import table is changed.
+class TImportPatch {
+public:
+    TImportPatch(const char* name, void* replacement) : Slot_(SlotOf(name)) {
+        if (!Slot_) return;
+        Original_ = reinterpret_cast<void*>(*Slot_);
+        Put(reinterpret_cast<ULONG_PTR>(replacement));
+    }
+    ~TImportPatch() {
+        if (Slot_) Put(reinterpret_cast<ULONG_PTR>(Original_));
+    }
+    TImportPatch(const TImportPatch&) = delete;
+    TImportPatch& operator=(const TImportPatch&) = delete;
+
+    bool Patched() const { return Slot_ != nullptr; }
+    void* Original() const { return Original_; }
+
+private:
+    static ULONG_PTR* SlotOf(const char* name) {
+        auto* const base = reinterpret_cast<BYTE*>(GetModuleHandleW(nullptr));
+        const auto* const dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
+        const auto* const nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports =
+            nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* library =
+                 reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress);
+             library->Name != 0; ++library) {
+            if (_stricmp(reinterpret_cast<const char*>(base + library->Name), "kernel32.dll") != 0)
+                continue;
+            auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->OriginalFirstThunk);
+            auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + library->FirstThunk);
+            for (; names->u1.AddressOfData != 0; ++names, ++slots) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+                const auto* byName =
+                    reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) == 0)
+                    return reinterpret_cast<ULONG_PTR*>(&slots->u1.Function);
+            }
+        }
+        return nullptr;
+    }
+    void Put(ULONG_PTR value) {
+        DWORD protection = 0;
+        VirtualProtect(Slot_, sizeof *Slot_, PAGE_READWRITE, &protection);
+        *Slot_ = value;
+        VirtualProtect(Slot_, sizeof *Slot_, protection, &protection);
+    }
+
+    ULONG_PTR* Slot_;
+    void* Original_ = nullptr;
+};
+
+// The calls that bring a file to the disk and move it, in their order.
+std::vector<std::string> DiskCalls;
+TImportPatch* FlushPatch = nullptr;
+TImportPatch* MovePatch = nullptr;
+
+BOOL WINAPI RecordedFlush(HANDLE file) {
+    DiskCalls.push_back("flush");
+    return reinterpret_cast<decltype(&FlushFileBuffers)>(FlushPatch->Original())(file);
+}
+
+BOOL WINAPI RecordedMove(LPCWSTR from, LPCWSTR to, DWORD flags) {
+    const auto name = [](LPCWSTR path) {
+        const std::string text = geninst::platform::Utf8Text(path);
+        return text.substr(text.find_last_of("\\/") + 1);
+    };
+    DiskCalls.push_back("move " + name(from) + " " + name(to));
+    return reinterpret_cast<decltype(&MoveFileExW)>(MovePatch->Original())(from, to, flags);
+}
 
 // The code of the failure of `action`, 0 when it succeeds.
 int32_t CodeOf(const std::function<void()>& action) {
@@ -166,8 +242,7 @@ TEST(WindowsFiles, AFailedReplacementPutsTheReplacedFileBack) {
     {
         TPendingFile pending(target);
         pending.File().WriteLine("0 0");
-        const THeldFile held(pending.File().Path(), GENERIC_READ,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE);
+        const THeldFile held(pending.Path(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE);
         ASSERT_TRUE(held.Held());
         failure = IOFailureOf([&] { pending.PutInPlace(target + ".previous"); });
     }
@@ -176,4 +251,84 @@ TEST(WindowsFiles, AFailedReplacementPutsTheReplacedFileBack) {
     ASSERT_TRUE(host.Exists("Solution/Solution.txt")) << "moved aside and left there";
     EXPECT_EQ(host.ReadFile("Solution/Solution.txt"), "old\r\n");
     EXPECT_FALSE(host.Exists("Solution/Solution.txt.previous"));
+}
+
+TEST(WindowsFiles, ANewFileIsOnTheDiskBeforeItIsMovedIntoPlace) {
+    TImportPatch flush("FlushFileBuffers", reinterpret_cast<void*>(&RecordedFlush));
+    TImportPatch move("MoveFileExW", reinterpret_cast<void*>(&RecordedMove));
+    ASSERT_TRUE(flush.Patched() && move.Patched()) << "kernel32 in the program's import table";
+    FlushPatch = &flush;
+    MovePatch = &move;
+    TTestHost host;
+    host.WriteFile("Data/h1.vrp", "an older export");
+    host.WriteFile("Solution/Solution.txt", "an older solution");
+    const struct {
+        const char* Case;
+        std::string Target;
+        std::function<void(TPendingFile&)> PutInPlace;
+        std::vector<std::string> Calls; // <n> the new file's name
+    } cases[] = {
+        {"written here, replacing",
+         host.PathOf("Data/h1.vrp"),
+         [](TPendingFile& file) {
+             file.File().WriteText("NAME : h1\n");
+             file.PutInPlace();
+         },
+         {"flush", "move <n> h1.vrp"}},
+        {"written here, the old file kept",
+         host.PathOf("Solution/Solution.txt"),
+         [&](TPendingFile& file) {
+             file.File().WriteLine("0 0");
+             file.PutInPlace(host.PathOf("Solution/Solution.txt.previous"));
+         },
+         {"flush", "move Solution.txt Solution.txt.previous", "move <n> Solution.txt"}},
+        {"written by another program",
+         host.PathOf("Data/h1.svg"),
+         [](TPendingFile& file) {
+             file.LeaveToAnotherWriter();
+             std::FILE* other = _wfopen(WideText(file.Path()).c_str(), L"wb");
+             std::fputs("<svg/>", other);
+             std::fclose(other);
+             file.PutInPlace();
+         },
+         {"flush", "move <n> h1.svg"}},
+    };
+    for (const auto& c : cases) {
+        DiskCalls.clear();
+        std::string newName;
+        {
+            TPendingFile file(c.Target);
+            newName = file.Path().substr(file.Path().find_last_of("\\/") + 1);
+            c.PutInPlace(file);
+        }
+        std::vector<std::string> expected;
+        for (std::string call : c.Calls) {
+            if (const std::size_t at = call.find("<n>"); at != std::string::npos)
+                call.replace(at, 3, newName);
+            expected.push_back(call);
+        }
+        EXPECT_EQ(DiskCalls, expected) << c.Case;
+    }
+    EXPECT_EQ(host.ReadFile("Data/h1.vrp"), "NAME : h1\n");
+    EXPECT_EQ(host.ReadFile("Solution/Solution.txt.previous"), "an older solution");
+    EXPECT_EQ(host.ReadFile("Data/h1.svg"), "<svg/>");
+}
+
+TEST(WindowsFiles, AReplacementThatFailsMovesTheOldFileBack) {
+    TTestHost host;
+    host.WriteFile("Solution/Solution.txt", "the user's solution\r\n");
+    host.WriteFile("Solution/Solution.txt.previous", "an older one\r\n");
+    host.WriteFile("Solution/new.txt", "the new one\r\n");
+    // Another program holds the new file and lets nobody move it: the old
+    // file goes aside, then the new one cannot take its place.
+    THeldFile held(host.PathOf("Solution/new.txt"), GENERIC_READ,
+                   FILE_SHARE_READ | FILE_SHARE_WRITE);
+    ASSERT_TRUE(held.Held());
+    bool kept = false;
+    EXPECT_EQ(platform::PutFileInPlaceKeeping(host.PathOf("Solution/new.txt"),
+                                              host.PathOf("Solution/Solution.txt"),
+                                              host.PathOf("Solution/Solution.txt.previous"), kept),
+              ERROR_SHARING_VIOLATION);
+    EXPECT_EQ(host.ReadFile("Solution/Solution.txt"), "the user's solution\r\n") << "back";
+    EXPECT_EQ(host.ReadFile("Solution/new.txt"), "the new one\r\n");
 }
