@@ -12,6 +12,16 @@ namespace {
 constexpr std::string_view Font = "DejaVu Sans";
 constexpr double FrameMargin = 1.08; // the frame beyond the outermost circle
 
+#ifdef _WIN32
+// The Windows gnuplot is told that the texts are UTF-8.
+constexpr std::string_view EncodingLine = "set encoding utf8\n";
+#else
+// Here the cairo and SVG terminals take UTF-8 as it is. "set encoding" would
+// have gnuplot convert its degree sign into the locale's character set, and
+// warn where that has none, as in the C locale.
+constexpr std::string_view EncodingLine = "";
+#endif
+
 // With a point, whatever the locale: gnuplot reads its script so.
 std::string Decimal(double value) {
     char text[32];
@@ -177,7 +187,8 @@ std::string GnuplotQuoted(std::string_view text) {
 
 std::string FigureScript(const TFigure& figure) {
     std::string script = "# A figure of Geninst, written anew by each figure command.\n"
-                         "reset\nset encoding utf8\n";
+                         "reset\n" +
+                         std::string(EncodingLine);
     for (const TFigureFile& file : figure.Files)
         script += "if (!strstrt(' '.GPVAL_TERMINALS.' ', ' " +
                   std::string(FigureTerminal(file.Format)) + " ')) exit status " +
