@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace geninst::cli {
 
@@ -57,6 +59,40 @@ std::pair<int32_t, int32_t> SizeNamed(const std::string& text) {
                           "20000, such as 1600,1200, not '" +
                           text + "'"};
     return {width, height};
+}
+
+// "W,H" as printed, each a number with its unit, in or cm; in points.
+std::pair<double, double> PrintSizeNamed(const std::string& text) {
+    const auto length = [](std::string_view part) -> std::optional<double> {
+        const bool cm = part.ends_with("cm");
+        if (!cm && !part.ends_with("in")) return std::nullopt;
+        part.remove_suffix(2);
+        // Digits with one point at most: no sign, exponent, "inf" or blank.
+        const std::size_t point = part.find('.');
+        if (part.empty() || part == "." ||
+            part.find_first_not_of("0123456789.") != std::string_view::npos ||
+            (point != std::string_view::npos &&
+             part.find('.', point + 1) != std::string_view::npos))
+            return std::nullopt;
+        double value = 0;
+        std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::fixed);
+        // From 1 to 20 inches, the bounds in the unit given.
+        if (cm ? value < 2.54 || value > 50.8 : value < 1 || value > 20) return std::nullopt;
+        return cm ? value / 2.54 * 72 : value * 72;
+    };
+    const std::size_t comma = text.find(',');
+    const std::optional<double> width =
+        comma == std::string::npos ? std::nullopt : length(std::string_view(text).substr(0, comma));
+    const std::optional<double> height = comma == std::string::npos
+                                             ? std::nullopt
+                                             : length(std::string_view(text).substr(comma + 1));
+    if (!width || !height)
+        throw TUsageError{
+            "--print-size takes the PDF's and the SVG's width and height with a unit, "
+            "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in "
+            "or 8.9cm,8.9cm, not '" +
+            text + "'"};
+    return {*width, *height};
 }
 
 // gnuplot's console program: the one on PATH, or on Windows the one of the
@@ -137,6 +173,11 @@ constexpr TArgument FigureArguments[] = {
     {.Name = "--size",
      .ValueName = "W,H",
      .Description = "the PNG's width and height in pixels (default 1600,1600)"},
+    {.Name = "--print-size",
+     .ValueName = "W,H",
+     .Description = "the PDF's and the SVG's printed width and height, each with its unit, in or "
+                    "cm, from 1 to 20 in (default 3.5in,3.5in: a column of a paper); the PNG is "
+                    "the same figure at its pixels"},
 };
 
 // The value given, or `otherwise`.
@@ -181,6 +222,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const TInstanceChoice choice = InstanceChoice(given, false);
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, "--format", "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, "--size", "1600,1600"));
+    const auto [printWidth, printHeight] =
+        PrintSizeNamed(ValueOr(given, "--print-size", "3.5in,3.5in"));
     const std::string& title = given.Value("--title");
     if (std::any_of(title.begin(), title.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 32; }))
@@ -195,6 +238,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     TFigure figure = FigureOf(given, choice, table);
     figure.PngWidth = width;
     figure.PngHeight = height;
+    figure.PrintWidth = printWidth;
+    figure.PrintHeight = printHeight;
     // gnuplot draws each file under a name of its own, put in place once all are whole.
     std::error_code ignored; // a folder that could not be made fails gnuplot's output
     std::filesystem::create_directories(
