@@ -95,6 +95,14 @@ std::pair<double, double> PrintSizeNamed(const std::string& text) {
     return {*width, *height};
 }
 
+// A title or subtitle goes on one line.
+void RequireOneLine(const TGivenArguments& given, const char* name) {
+    const std::string& text = given.Value(name);
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        throw TUsageError{std::string(name) + " takes one line of text"};
+}
+
 // gnuplot's console program: the one on PATH, or on Windows the one of the
 // Windows gnuplot in the program folder. Empty when there is none.
 std::string GnuplotProgram(const THost& host) {
@@ -169,7 +177,16 @@ constexpr TArgument FigureArguments[] = {
                     "DIR/tmp/figure)"},
     {.Name = "--title",
      .ValueName = "TEXT",
-     .Description = "the title (default: the preset, A and B)"},
+     .Description = "the title (default: the preset, A and B); \"\" for none"},
+    {.Name = "--subtitle",
+     .ValueName = "TEXT",
+     .Description = "the line under the title (default: with --sol, the routes and their cost); "
+                    "\"\" for none",
+     .Excludes = "--no-subtitle"},
+    {.Name = "--no-subtitle",
+     .ValueName = "",
+     .Description = "no line under the title",
+     .Kind = TArgumentKind::Flag},
     {.Name = "--size",
      .ValueName = "W,H",
      .Description = "the PNG's width and height in pixels (default 1600,1600)"},
@@ -196,8 +213,9 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
     TFigure figure;
     figure.Table = &table;
     figure.Circles = choice.B;
-    figure.Title = given.Value("--title");
-    if (figure.Title.empty()) {
+    if (given.Given("--title")) {
+        figure.Title = given.Value("--title");
+    } else {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
         figure.Title =
@@ -215,6 +233,8 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
                           ", cost " + CostText(cost);
     }
+    if (given.Given("--subtitle")) figure.Subtitle = given.Value("--subtitle");
+    if (given.Flag("--no-subtitle")) figure.Subtitle.clear();
     return figure;
 }
 
@@ -224,10 +244,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const auto [width, height] = SizeNamed(ValueOr(given, "--size", "1600,1600"));
     const auto [printWidth, printHeight] =
         PrintSizeNamed(ValueOr(given, "--print-size", "3.5in,3.5in"));
-    const std::string& title = given.Value("--title");
-    if (std::any_of(title.begin(), title.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        throw TUsageError{"--title takes one line of text"};
+    RequireOneLine(given, "--title");
+    RequireOneLine(given, "--subtitle");
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
     const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
 

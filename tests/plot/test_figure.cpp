@@ -1,6 +1,7 @@
 // The figure command's pictures through the real gnuplot: the PDF and the
 // SVG rendered to pixels beside the PNG, the routes' colours and dashes, the
-// printed size, and gnuplot quiet in every locale.
+// title and the subtitle, the printed size, and gnuplot quiet in every
+// locale.
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -398,6 +399,45 @@ bool Shows(const std::vector<std::string>& texts, const std::string& text) {
 }
 
 } // namespace
+
+// "" leaves the title out, and the subtitle too, or --no-subtitle: the plot
+// takes their room.
+TEST(FigureFormats, TitleAndSubtitleLeftOut) {
+    TProgramFolder folder;
+    folder.WriteFile("h1.sol", "Route #1: 1 2 3\nRoute #2: 4 5\n");
+    const std::string title = "H1 (A = 20, B = 10)", subtitle = "2 routes, cost 147";
+    const struct {
+        std::vector<std::string> Arguments;
+        std::string Title, Subtitle; // "" where none is drawn
+    } cases[] = {
+        {{}, title, subtitle},
+        {{"--title", ""}, "", subtitle},
+        {{"--no-subtitle"}, title, ""},
+        {{"--subtitle", ""}, title, ""},
+        {{"--no-subtitle=no"}, title, subtitle},
+        {{"--title", "", "--no-subtitle"}, "", ""},
+        {{"--title", "", "--subtitle", ""}, "", ""},
+        {{"--title", "Sweep", "--subtitle", "capacity 150"}, "Sweep", "capacity 150"},
+    };
+    int frameWith = 0, frameWithout = 0;
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{"figure",   "H1",      "--sol",  folder.PathOf("h1.sol"),
+                                           "--format", "svg,png", "--size", "400,400"};
+        arguments.insert(arguments.end(), c.Arguments.begin(), c.Arguments.end());
+        const TProgramResult result = folder.Cli(arguments);
+        const std::string shown = ::testing::PrintToString(c.Arguments);
+        ASSERT_EQ(result.Exit, 0) << shown << ": " << result.Err;
+        const std::vector<std::string> texts = SvgTexts(folder.ReadFile("tmp/figure.svg"));
+        for (const std::string& text : {title, subtitle, std::string("Sweep")}) {
+            const bool drawn = text == c.Title || text == c.Subtitle;
+            EXPECT_EQ(Shows(texts, text), drawn) << shown << ": " << text;
+        }
+        const int frame = Frame(Rendered(folder, "tmp/figure.png", 400, 400)).Height();
+        if (c.Title == title && c.Subtitle == subtitle) frameWith = frame;
+        if (c.Title.empty() && c.Subtitle.empty()) frameWithout = frame;
+    }
+    EXPECT_GT(frameWithout, frameWith) << "the plot larger without the two lines";
+}
 
 // gnuplot says nothing, whatever the locale and the instance; the title's
 // letters come out as given.

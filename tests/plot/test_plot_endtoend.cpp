@@ -695,6 +695,8 @@ TEST(Figure, WrongUsage) {
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '100,100x'"},
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
+        {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
+        {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
         {{"--print-size", "3.5in"},
          "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
          "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "
