@@ -3,6 +3,7 @@
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "cli/plotoutput.h"
+#include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
 #include "platform/programstart.h"
@@ -10,6 +11,7 @@
 #include "textfiles/partfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/checker.h"
+#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 
 #include <charconv>
@@ -167,7 +169,8 @@ constexpr TArgument FigureArguments[] = {
     {.Name = "--sol",
      .ValueName = "FILE",
      .Description = "draw the routes of this solution (CVRPLIB routes or a TSPLIB tour), each in "
-                    "a colour of its own, with their number and total cost (nint)"},
+                    "a colour of its own, with their number and total cost under --rounding"},
+    RoundingArgument,
     {.Name = "--format",
      .ValueName = "LIST",
      .Description = "the files to write: pdf, svg and png, separated by commas (default pdf,png)"},
@@ -228,10 +231,15 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
         RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
             figure.Routes.push_back(route.Customers);
-        const double cost = CheckSolution(table, solution, INT32_MAX, TRounding::Nint).Total;
+        // The cost as check gives it, under the rounding it names.
+        const TRounding rounding = RoundingValue(given);
+        const double cost = CheckSolution(table, solution, INT32_MAX, rounding).Total;
+        const std::string_view unit = RoundingUnit(rounding);
         const std::size_t routes = figure.Routes.size();
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
-                          ", cost " + CostText(cost);
+                          ", cost " + DistanceText(cost, rounding) + " (" +
+                          std::string(RoundingName(rounding)) +
+                          (unit.empty() ? "" : ", " + std::string(unit)) + ")";
     }
     if (given.Given("--subtitle")) figure.Subtitle = given.Value("--subtitle");
     if (given.Flag("--no-subtitle")) figure.Subtitle.clear();

@@ -1,7 +1,7 @@
 // The figure command's pictures through the real gnuplot: the PDF and the
 // SVG rendered to pixels beside the PNG, the routes' colours and dashes, the
-// title and the subtitle, the printed size, and gnuplot quiet in every
-// locale.
+// title and the subtitle, the cost under each rounding, and gnuplot quiet in
+// every locale.
 #include "support/program_folder.h"
 
 #include <gtest/gtest.h>
@@ -405,7 +405,7 @@ bool Shows(const std::vector<std::string>& texts, const std::string& text) {
 TEST(FigureFormats, TitleAndSubtitleLeftOut) {
     TProgramFolder folder;
     folder.WriteFile("h1.sol", "Route #1: 1 2 3\nRoute #2: 4 5\n");
-    const std::string title = "H1 (A = 20, B = 10)", subtitle = "2 routes, cost 147";
+    const std::string title = "H1 (A = 20, B = 10)", subtitle = "2 routes, cost 147 (nint)";
     const struct {
         std::vector<std::string> Arguments;
         std::string Title, Subtitle; // "" where none is drawn
@@ -437,6 +437,44 @@ TEST(FigureFormats, TitleAndSubtitleLeftOut) {
         if (c.Title.empty() && c.Subtitle.empty()) frameWithout = frame;
     }
     EXPECT_GT(frameWithout, frameWith) << "the plot larger without the two lines";
+}
+
+// The subtitle's cost is check's total under the same rounding, named, with
+// its unit where it is not the distance's; the cost line does not count.
+TEST(FigureFormats, CostUnderTheRoundingAsCheckGivesIt) {
+    TProgramFolder folder;
+    folder.WriteFile("h3.sol", SourceFile("docs/figures/h3-sweep.sol") + "Cost 17126.3\n");
+    const struct {
+        std::vector<std::string> Rounding;
+        std::string Named; // in the subtitle, between parentheses
+    } cases[] = {
+        {{}, "nint"},
+        {{"--rounding", "nint"}, "nint"},
+        {{"--rounding", "round"}, "round"},
+        {{"--rounding", "exact"}, "exact, thousandths"},
+        {{"--rounding", "none"}, "none"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> check{"check",      "H3", "--sol", folder.PathOf("h3.sol"),
+                                       "--capacity", "150"};
+        check.insert(check.end(), c.Rounding.begin(), c.Rounding.end());
+        const TProgramResult checked = folder.Cli(check);
+        const std::smatch total = [&] {
+            std::smatch match;
+            std::regex_search(checked.Out, match, std::regex(R"(\nTotal +\d+ +\d+ +(\S+)\n)"));
+            return match;
+        }();
+        ASSERT_FALSE(total.empty()) << checked.Out;
+        std::vector<std::string> figure{"figure",   "H3", "--sol", folder.PathOf("h3.sol"),
+                                        "--format", "svg"};
+        figure.insert(figure.end(), c.Rounding.begin(), c.Rounding.end());
+        const TProgramResult drawn = folder.Cli(figure);
+        ASSERT_EQ(drawn.Exit, 0) << drawn.Err;
+        const std::string expected = "38 routes, cost " + total[1].str() + " (" + c.Named + ")";
+        EXPECT_TRUE(Shows(SvgTexts(folder.ReadFile("tmp/figure.svg")), expected))
+            << expected << "\n"
+            << ::testing::PrintToString(SvgTexts(folder.ReadFile("tmp/figure.svg")));
+    }
 }
 
 // gnuplot says nothing, whatever the locale and the instance; the title's

@@ -564,11 +564,12 @@ TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
     EXPECT_EQ(PlotTitled(widePlots, "quantity 10")->Marks.size() +
                   PlotTitled(widePlots, "quantity 30")->Marks.size(),
               240u);
-    // The cost is the routes' length in nint, whatever the cost line says.
+    // The cost is the routes' length in nint by default, whatever the cost
+    // line says.
     folder.WriteFile("one.sol", "Route #1: 1\n");
     ASSERT_EQ(
         folder.Cli({"figure", "H1", "--sol", folder.PathOf("one.sol"), "--format", "svg"}).Exit, 0);
-    EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("1 route, cost 60"), std::string::npos);
+    EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("1 route, cost 60 (nint)"), std::string::npos);
 }
 
 TEST(Figure, CommandsStartedTogetherEachGetTheirOwnFigure) {
@@ -697,6 +698,7 @@ TEST(Figure, WrongUsage) {
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
         {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
         {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
+        {{"--rounding", "ceil"}, "geninst-cli: --rounding: ceil not in {nint,round,exact,none}"},
         {{"--print-size", "3.5in"},
          "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
          "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "
