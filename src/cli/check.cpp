@@ -2,6 +2,7 @@
 
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
+#include "cli/roundingargument.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
 #include "vrplib/checkreport.h"
@@ -25,12 +26,7 @@ constexpr TArgument CheckArguments[] = {
     {.Name = "--vehicles",
      .ValueName = "K",
      .Description = "the size of the fleet: at most K routes"},
-    {.Name = "--rounding",
-     .ValueName = "RULE",
-     .Description = "an arc's cost: nint (nearest integer, halves up: TSPLIB, the default), round "
-                    "(nearest integer, halves to even), exact (1000 times the length, halves to "
-                    "even) or none (the length)",
-     .Choices = "nint,round,exact,none"},
+    RoundingArgument,
     {.Name = "--json",
      .ValueName = "",
      .Description = "one JSON object for scripts instead of the table",
@@ -57,10 +53,8 @@ public:
         GenerateInstancePoints(host, table, choice.A, choice.B);
         const std::string& solutionPath = given.Value("--sol");
         const TCvrpSolution solution = ReadCvrpSolution(solutionPath, choice.A, choice.B);
-        const std::string& rounding =
-            given.Given("--rounding") ? given.Value("--rounding") : "nint";
         const TSolutionCheck check =
-            CheckSolution(table, solution, capacity, *RoundingNamed(rounding), vehicles);
+            CheckSolution(table, solution, capacity, RoundingValue(given), vehicles);
         host.Out() << (Json(given) ? CheckJson(check) : CheckTable(check));
         return check.Valid() ? Done : Failed;
     }

@@ -4,6 +4,7 @@
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "cli/plotoutput.h"
+#include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
 #include "platform/programstart.h"
@@ -11,6 +12,7 @@
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/checker.h"
+#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 
 #include <charconv>
@@ -18,6 +20,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace geninst::cli {
 
@@ -58,6 +62,48 @@ std::pair<int32_t, int32_t> SizeNamed(const std::string& text) {
                           "20000, such as 1600,1200, not '" +
                           text + "'"};
     return {width, height};
+}
+
+// "W,H" as printed, each a number with its unit, in or cm; in points.
+std::pair<double, double> PrintSizeNamed(const std::string& text) {
+    const auto length = [](std::string_view part) -> std::optional<double> {
+        const bool cm = part.ends_with("cm");
+        if (!cm && !part.ends_with("in")) return std::nullopt;
+        part.remove_suffix(2);
+        // Digits with one point at most: no sign, exponent, "inf" or blank.
+        const std::size_t point = part.find('.');
+        if (part.empty() || part == "." ||
+            part.find_first_not_of("0123456789.") != std::string_view::npos ||
+            (point != std::string_view::npos &&
+             part.find('.', point + 1) != std::string_view::npos))
+            return std::nullopt;
+        double value = 0;
+        std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::fixed);
+        // From 1 to 20 inches, the bounds in the unit given.
+        if (cm ? value < 2.54 || value > 50.8 : value < 1 || value > 20) return std::nullopt;
+        return cm ? value / 2.54 * 72 : value * 72;
+    };
+    const std::size_t comma = text.find(',');
+    const std::optional<double> width =
+        comma == std::string::npos ? std::nullopt : length(std::string_view(text).substr(0, comma));
+    const std::optional<double> height = comma == std::string::npos
+                                             ? std::nullopt
+                                             : length(std::string_view(text).substr(comma + 1));
+    if (!width || !height)
+        throw TUsageError{
+            "--print-size takes the PDF's and the SVG's width and height with a unit, "
+            "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in "
+            "or 8.9cm,8.9cm, not '" +
+            text + "'"};
+    return {*width, *height};
+}
+
+// A title or subtitle goes on one line.
+void RequireOneLine(const TGivenArguments& given, const char* name) {
+    const std::string& text = given.Value(name);
+    if (std::any_of(text.begin(), text.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
+        throw TUsageError{std::string(name) + " takes one line of text"};
 }
 
 // gnuplot's console program: the one on PATH, or on Windows the one of the
@@ -124,7 +170,8 @@ constexpr TArgument FigureArguments[] = {
     {.Name = "--sol",
      .ValueName = "FILE",
      .Description = "draw the routes of this solution (CVRPLIB routes or a TSPLIB tour), each in "
-                    "a colour of its own, with their number and total cost (nint)"},
+                    "a colour of its own, with their number and total cost under --rounding"},
+    RoundingArgument,
     {.Name = "--format",
      .ValueName = "LIST",
      .Description = "the files to write: pdf, svg and png, separated by commas (default pdf,png)"},
@@ -134,10 +181,24 @@ constexpr TArgument FigureArguments[] = {
                     "DIR/tmp/figure)"},
     {.Name = "--title",
      .ValueName = "TEXT",
-     .Description = "the title (default: the preset, A and B)"},
+     .Description = "the title (default: the preset, A and B); \"\" for none"},
+    {.Name = "--subtitle",
+     .ValueName = "TEXT",
+     .Description = "the line under the title (default: with --sol, the routes and their cost); "
+                    "\"\" for none",
+     .Excludes = "--no-subtitle"},
+    {.Name = "--no-subtitle",
+     .ValueName = "",
+     .Description = "no line under the title",
+     .Kind = TArgumentKind::Flag},
     {.Name = "--size",
      .ValueName = "W,H",
      .Description = "the PNG's width and height in pixels (default 1600,1600)"},
+    {.Name = "--print-size",
+     .ValueName = "W,H",
+     .Description = "the PDF's and the SVG's printed width and height, each with its unit, in or "
+                    "cm, from 1 to 20 in (default 3.5in,3.5in: a column of a paper); the PNG is "
+                    "the same figure at its pixels"},
 };
 
 // The value given, or `otherwise`.
@@ -156,8 +217,9 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
     TFigure figure;
     figure.Table = &table;
     figure.Circles = choice.B;
-    figure.Title = given.Value("--title");
-    if (figure.Title.empty()) {
+    if (given.Given("--title")) {
+        figure.Title = given.Value("--title");
+    } else {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
         figure.Title =
@@ -170,11 +232,18 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
         RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
             figure.Routes.push_back(route.Customers);
-        const double cost = CheckSolution(table, solution, INT32_MAX, TRounding::Nint).Total;
+        // The cost as check gives it, under the rounding it names.
+        const TRounding rounding = RoundingValue(given);
+        const double cost = CheckSolution(table, solution, INT32_MAX, rounding).Total;
+        const std::string_view unit = RoundingUnit(rounding);
         const std::size_t routes = figure.Routes.size();
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
-                          ", cost " + CostText(cost);
+                          ", cost " + DistanceText(cost, rounding) + " (" +
+                          std::string(RoundingName(rounding)) +
+                          (unit.empty() ? "" : ", " + std::string(unit)) + ")";
     }
+    if (given.Given("--subtitle")) figure.Subtitle = given.Value("--subtitle");
+    if (given.Flag("--no-subtitle")) figure.Subtitle.clear();
     return figure;
 }
 
@@ -182,10 +251,10 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const TInstanceChoice choice = InstanceChoice(given, false);
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, "--format", "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, "--size", "1600,1600"));
-    const std::string& title = given.Value("--title");
-    if (std::any_of(title.begin(), title.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        throw TUsageError{"--title takes one line of text"};
+    const auto [printWidth, printHeight] =
+        PrintSizeNamed(ValueOr(given, "--print-size", "3.5in,3.5in"));
+    RequireOneLine(given, "--title");
+    RequireOneLine(given, "--subtitle");
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
     const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
     // The script names the files in quotes, which cannot hold a line end.
@@ -205,6 +274,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     TFigure figure = FigureOf(given, choice, table);
     figure.PngWidth = width;
     figure.PngHeight = height;
+    figure.PrintWidth = printWidth;
+    figure.PrintHeight = printHeight;
     // gnuplot draws each file under a name of its own, put in place once all are whole.
     std::error_code ignored; // a folder that could not be made fails the first file's making
     std::filesystem::create_directories(

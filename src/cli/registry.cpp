@@ -28,8 +28,9 @@ const TCommandEntry Registry[] = {
     {"figure",
      "draw the instance, or a solver's solution over it, as a figure for papers (PDF, SVG, PNG)",
      NewFigureCommand,
-     "PRESET | --a A --b B [--sol FILE] [--format pdf,svg,png] [--size W,H] [--output PREFIX] "
-     "[--title TEXT]"},
+     "PRESET | --a A --b B [--sol FILE] [--rounding nint|round|exact|none] "
+     "[--format pdf,svg,png] [--size W,H] [--print-size W,H] [--output PREFIX] [--title TEXT] "
+     "[--subtitle TEXT | --no-subtitle]"},
     {"check",
      "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, distances, "
      "cost",

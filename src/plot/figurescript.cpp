@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <numbers>
 
 namespace geninst {
 
@@ -13,32 +15,196 @@ namespace {
 constexpr std::string_view Font = "DejaVu Sans";
 constexpr double FrameMargin = 1.08; // the frame beyond the outermost circle
 
+constexpr const char* FrameColour = "#404040";
+constexpr double RouteWidth = 1;    // points: no thinner, or a printed column loses it
+constexpr double ColumnWidth = 252; // 3.5 in
+
+// The figure's sizes as printed, in points (1/72 in): those of a figure a
+// column wide or more. A smaller one is that figure made smaller, all but its
+// routes' lines. Every format draws them in the same proportion to its
+// frame; the PNG scales them to its pixels.
+struct TSizes {
+    double Text, Line; // a letter's size, and a line of text
+    double Circle, Border, Tic;
+    double Marks;                     // times the marks' own sizes
+    double KeyMark, KeyGap, KeyApart; // a key's mark, to its text, to the next entry
+};
+
+TSizes SizesOf(const TFigure& figure) {
+    const double shrink =
+        std::min(1.0, std::min(figure.PrintWidth, figure.PrintHeight) / ColumnWidth);
+    const double text = 8 * shrink;
+    return {text,   1.25 * text, 0.5 * shrink, 0.6 * shrink, 3 * shrink,
+            shrink, 1.2 * text,  0.4 * text,   1.5 * text};
+}
+
+// A route's line: a colour of the palette and a dash pattern, 0 the solid
+// line and 1 to 4 those of DashPatterns.
+struct TRouteStyle {
+    std::size_t Colour = 0;
+    std::size_t Dash = 0;
+};
+constexpr std::size_t RouteDashes = 5;
+
+// Taken round the depot by the angle of their first customer, the routes
+// take the palette's colours in turn, all in one dash pattern, then all
+// again in the next: routes side by side never share a colour (the last and
+// the first of the round included), and no two of the first
+// 20 * RouteDashes share both colour and pattern.
+std::vector<TRouteStyle> RouteStyles(const TPointTable& table,
+                                     const std::vector<std::vector<int32_t>>& routes) {
+    // Round the depot from the x axis; a route without customers first.
+    std::vector<std::pair<double, std::size_t>> order;
+    for (std::size_t r = 0; r < routes.size(); ++r) {
+        double angle = -1;
+        if (!routes[r].empty()) {
+            const TInstancePoint& first = table.Points[routes[r].front()];
+            angle = std::atan2(first.Y, first.X);
+            if (angle < 0) angle += 2 * std::numbers::pi;
+        }
+        order.emplace_back(angle, r);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TRouteStyle> styles(routes.size());
+    const std::size_t colours = RoutePalette.size();
+    for (std::size_t place = 0; place < order.size(); ++place)
+        styles[order[place].second] = {place % colours, place / colours % RouteDashes};
+    // A last route that begins a round would take the colour of the first
+    // one, its neighbour round the depot. It takes one that no route near
+    // either end has (routes that start at one angle are all neighbours), and
+    // that its round has not used.
+    const std::size_t count = order.size();
+    if (count > 2 && (count - 1) % colours == 0) {
+        constexpr std::size_t near = 4;
+        std::vector<bool> taken(colours);
+        for (std::size_t place = 0; place < near; ++place) {
+            taken[styles[order[place].second].Colour] = true;
+            taken[styles[order[count - 2 - place].second].Colour] = true;
+        }
+        styles[order.back().second].Colour =
+            static_cast<std::size_t>(std::find(taken.begin(), taken.end(), false) - taken.begin());
+    }
+    return styles;
+}
+
+// The dash patterns after the solid line, in line widths: long dashes and
+// dots that a printed column still shows, unlike gnuplot's own short ones.
+constexpr std::array<std::array<double, 6>, RouteDashes - 1> DashPatterns = {{
+    {6, 3},
+    {9, 2.5, 2, 2.5},
+    {14, 4},
+    {9, 2.5, 2, 2.5, 2, 2.5},
+}};
+
+#ifdef _WIN32
+// The Windows gnuplot is told that the texts are UTF-8.
+constexpr std::string_view EncodingLine = "set encoding utf8\n";
+#else
+// Here the cairo and SVG terminals take UTF-8 as it is. "set encoding" would
+// have gnuplot convert its degree sign into the locale's character set, and
+// warn where that has none, as in the C locale.
+constexpr std::string_view EncodingLine = "";
+#endif
+
+// What a terminal makes of the sizes it is given, as gnuplot 5.4 draws
+// them: the radius of point size 1, and the unit of dt (...) in line
+// widths. The terminal lines below make line width 1 one point in each.
+struct TTerminalUnits {
+    double PointRadius; // points
+    double DashUnit;    // line widths
+};
+
+TTerminalUnits UnitsOf(TFigureFormat format, const TSizes& sizes) {
+    // The cairo terminals draw point size 1 with a radius of 3 (points, or
+    // pixels times pointscale); the SVG terminal with 3/8 of its font's
+    // size. A dash unit is a quarter of the line's width in the PNG, a
+    // tenth more in the PDF, half of it in the SVG.
+    switch (format) {
+    case TFigureFormat::Pdf:
+        return {3, 0.275};
+    case TFigureFormat::Svg:
+        return {0.375 * sizes.Text, 0.5};
+    case TFigureFormat::Png:
+        break;
+    }
+    return {3, 0.25};
+}
+
 // With a point, whatever the locale: gnuplot reads its script so.
-std::string Decimal(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+std::string Decimal(double value, int digits = 3) {
+    char text[48];
+    const auto result =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, digits);
     std::string_view shown(text, static_cast<std::size_t>(result.ptr - text));
     while (shown.ends_with('0'))
         shown.remove_suffix(1);
     if (shown.ends_with('.')) shown.remove_suffix(1);
+    if (shown == "-0") return "0";
     return std::string(shown);
 }
 
-// Fonts and lines in proportion to each file's size, so that the figure
-// looks alike in each.
-std::string Terminal(const TFigure& figure, TFigureFormat format) {
-    const std::string font = " font " + GnuplotQuoted(std::string(Font) + ",15");
+// The width of a text in DejaVu Sans at `size`, from the advances of the
+// letters that the numbers and the key use; other letters count as an
+// average one. Only the layout's room depends on it, never a position that
+// a terminal measures itself.
+double TextWidth(std::string_view text, double size) {
+    double ems = 0;
+    for (char c : text) {
+        if (c >= '0' && c <= '9') {
+            ems += 0.636;
+            continue;
+        }
+        switch (c) {
+        case '-':
+            ems += 0.361;
+            break;
+        case ' ':
+            ems += 0.318;
+            break;
+        case 'i':
+            ems += 0.278;
+            break;
+        case 't':
+            ems += 0.392;
+            break;
+        default:
+            ems += 0.63;
+            break;
+        }
+    }
+    return ems * size;
+}
+
+// The PNG's pixels for a printed point: the printed figure fitted into it.
+double PngScale(const TFigure& figure) {
+    return std::min(figure.PngWidth / figure.PrintWidth, figure.PngHeight / figure.PrintHeight);
+}
+
+// Each terminal set so that line width 1 is one printed point and the text
+// of its size. The cairo terminals take a font's size at 4/3 of it
+// times their fontscale; the SVG terminal takes it in its own units, 1/96
+// in, which are those of its size too.
+std::string Terminal(const TFigure& figure, TFigureFormat format, const TSizes& sizes) {
     switch (format) {
     case TFigureFormat::Pdf:
-        return "set terminal pdfcairo enhanced color size 5in,5in font " +
-               GnuplotQuoted(std::string(Font) + ",11") + " linewidth 1\n";
+        return "set terminal pdfcairo enhanced color size " + Decimal(figure.PrintWidth / 72) +
+               "in," + Decimal(figure.PrintHeight / 72) + "in font " +
+               GnuplotQuoted(std::string(Font) + "," + Decimal(sizes.Text)) +
+               " fontscale 0.75 linewidth 2\n";
     case TFigureFormat::Svg:
-        return "set terminal svg enhanced size 720,720" + font + " linewidth 1.2\n";
+        return "set terminal svg enhanced size " +
+               std::to_string(std::lround(figure.PrintWidth * 4 / 3)) + "," +
+               std::to_string(std::lround(figure.PrintHeight * 4 / 3)) + " font " +
+               GnuplotQuoted(std::string(Font) + "," + Decimal(sizes.Text * 4 / 3)) +
+               " linewidth " + Decimal(4.0 / 3) + "\n";
     case TFigureFormat::Png: {
-        const double scale = std::min(figure.PngWidth, figure.PngHeight) / 720.0;
+        const double scale = PngScale(figure);
         return "set terminal pngcairo enhanced color size " + std::to_string(figure.PngWidth) +
-               "," + std::to_string(figure.PngHeight) + font + " fontscale " + Decimal(scale) +
-               " linewidth " + Decimal(1.2 * scale) + "\n";
+               "," + std::to_string(figure.PngHeight) + " font " +
+               GnuplotQuoted(std::string(Font) + "," + Decimal(sizes.Text)) + " fontscale " +
+               Decimal(0.75 * scale) + " linewidth " + Decimal(scale) + " pointscale " +
+               Decimal(scale) + "\n";
     }
     }
     return {};
@@ -79,67 +245,236 @@ std::string DataBlocks(const TFigure& figure) {
     return blocks + "EOD\n";
 }
 
-// A square plot area with equal units, the frame a little outside the
-// outermost circle, the circles faint behind everything.
-std::string Layout(const TFigure& figure) {
+// A mark: the customers of one quantity, or the depot, in the plot and in
+// the key.
+struct TMark {
+    const char *Data, *Type, *Colour, *Title;
+    double Size; // half its height: a circle's radius, a square's or a diamond's half
+    // The SVG terminal's shape against the cairo terminals' of the same size:
+    // its diamond is a square turned, larger by the square root of 2.
+    double SvgShape;
+};
+
+// Over routes the marks are smaller and dark, so that the routes keep the
+// colours. Circles, squares and diamonds, which all the terminals draw
+// alike; their triangles differ in shape.
+std::array<TMark, 3> MarksOf(const TFigure& figure, const TSizes& sizes) {
+    const bool routes = !figure.Routes.empty();
+    const double diamond = std::numbers::sqrt2, size = sizes.Marks;
+    return {{
+        {"$Q10", "6", routes ? "#202020" : "#1f77b4", "quantity 10", (routes ? 1.2 : 1.6) * size,
+         1},
+        {"$Q30", "13", routes ? "#202020" : "#d62728", "quantity 30", (routes ? 1.5 : 2) * size,
+         diamond},
+        {"$Depot", "5", "#000000", "depot", 2.6 * size, 1},
+    }};
+}
+
+// How a mark is drawn. The SVG terminal outlines every mark at a quarter of
+// its size, whatever its lw; the cairo terminals are given the same outline.
+std::string MarkStyle(const TMark& mark, TFigureFormat format, const TSizes& sizes) {
+    const TTerminalUnits units = UnitsOf(format, sizes);
+    const double shape = format == TFigureFormat::Svg ? mark.SvgShape : 1;
+    return "pt " + std::string(mark.Type) + " ps " +
+           Decimal(mark.Size / shape / units.PointRadius) + " lw " +
+           Decimal(mark.Size / mark.SvgShape / 4) + " lc rgb '" + mark.Colour + "'";
+}
+
+// The figure's places in points from the canvas' lower left corner: the
+// plot's square, and the texts around it. gnuplot's own layout goes by its
+// terminals' guesses of a letter's size, which differ between them; this one
+// is the same in each.
+struct TLayout {
+    double Width = 0, Height = 0; // the canvas
+    double Left = 0, Bottom = 0, Side = 0;
+    double Limit = 0;               // the axes run from -Limit to Limit
+    int64_t Step = 0;               // between two tics
+    std::vector<double> TitleLines; // the title's and the subtitle's middles
+    double XLabel = 0, YLabel = 0;  // the middles of the axes' names
+    struct TKeyEntry {
+        double X, Y; // the mark's middle; the text begins beside it
+    };
+    std::array<TKeyEntry, 3> Key{};
+};
+
+std::string TicText(int64_t value) {
+    return std::to_string(value);
+}
+
+// The tics' values within the outermost circle.
+std::vector<int64_t> Tics(const TLayout& layout, int32_t circles) {
+    std::vector<int64_t> tics;
+    const int64_t outer = 30 * int64_t(std::max(circles, 1));
+    for (int64_t value = -(outer / layout.Step) * layout.Step; value <= outer; value += layout.Step)
+        tics.push_back(value);
+    return tics;
+}
+
+TLayout LayoutOf(const TFigure& figure, const TSizes& sizes, double width, double height) {
+    const double text = sizes.Text, line = sizes.Line;
+    TLayout layout;
+    layout.Width = width;
+    layout.Height = height;
     const int32_t circles = std::max(figure.Circles, 1);
-    const std::string limit = Decimal(30.0 * circles * FrameMargin);
-    std::string layout =
-        "set size ratio -1\n"
-        "set xrange [-" +
-        limit + ":" + limit + "]\nset yrange [-" + limit + ":" + limit +
-        "]\n"
-        "set tics out nomirror\n"
-        "set border 15 lw 1 lc rgb '#404040'\n"
-        "set xlabel 'x'\nset ylabel 'y'\n"
-        "set key outside bottom center horizontal reverse Left samplen 1 spacing 1.2 width 2\n";
-    layout += "set title " + GnuplotQuoted(figure.Title);
-    if (!figure.Subtitle.empty()) layout += " . \"\\n\" . " + GnuplotQuoted(figure.Subtitle);
-    layout += " noenhanced\n";
-    for (int32_t i = 1; i <= figure.Circles; ++i)
-        layout += "set object " + std::to_string(i) + " circle at 0,0 size " +
-                  std::to_string(30 * i) + " fs empty border lc rgb '#d4d4d4' lw 1 back\n";
+    layout.Limit = 30.0 * circles * FrameMargin;
+    const int titleLines = !figure.Title.empty() + !figure.Subtitle.empty();
+    const double pad = 0.5 * text;
+    const double ticLabel = sizes.Tic + 0.3 * text; // from the frame to a tic's text
+    // The widest tic text has as many digits as the outermost circle.
+    const double yTicWidth = TextWidth(TicText(-30 * int64_t(circles)), text);
+
+    // The key in one row when it fits, else one entry a row.
+    const auto marks = MarksOf(figure, sizes);
+    std::array<double, 3> entryWidths{};
+    double row = 2 * sizes.KeyApart;
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        entryWidths[i] = sizes.KeyMark + sizes.KeyGap + TextWidth(marks[i].Title, text);
+        row += entryWidths[i];
+    }
+    const bool oneRow = row <= width - 2 * pad;
+    const double keyHeight = (oneRow ? 1 : 3) * line;
+
+    const double left = pad + line + 0.3 * text + yTicWidth + ticLabel;
+    const double right = pad + TextWidth(TicText(30 * int64_t(circles)), text) / 2;
+    const double top = titleLines > 0 ? pad + titleLines * line + 0.5 * text : pad + line / 2;
+    const double bottom = pad + keyHeight + 0.4 * text + 2 * line + ticLabel;
+    layout.Side = std::max(std::min(width - left - right, height - top - bottom), text);
+    // The whole figure in the middle of the canvas.
+    layout.Left = left + (width - left - right - layout.Side) / 2;
+    layout.Bottom = bottom + (height - top - bottom - layout.Side) / 2;
+
+    // The least step of 1, 2 or 5 times a power of ten whose tics leave room
+    // between their texts.
+    const double perUnit = layout.Side / (2 * layout.Limit);
+    const double room =
+        std::max(TextWidth(TicText(-30 * int64_t(circles)), text) + 1.2 * text, 2.2 * text);
+    const auto apart = [&](int64_t step) { return static_cast<double>(step) * perUnit >= room; };
+    layout.Step = 1;
+    for (int64_t power = 1; !apart(layout.Step) && power < 1'000'000'000; power *= 10)
+        for (int64_t factor : {1, 2, 5})
+            if (!apart(layout.Step)) layout.Step = factor * power;
+
+    const double plotTop = layout.Bottom + layout.Side;
+    for (int i = 0; i < titleLines; ++i)
+        layout.TitleLines.push_back(plotTop + 0.5 * text + (titleLines - i - 0.5) * line);
+    const double xTicMiddle = layout.Bottom - ticLabel - line / 2;
+    layout.XLabel = xTicMiddle - line;
+    layout.YLabel = layout.Left - ticLabel - yTicWidth - 0.3 * text - line / 2;
+    const double keyTop = layout.XLabel - line / 2 - 0.4 * text;
+    const double middle = layout.Left + layout.Side / 2;
+    if (oneRow) {
+        double x = middle - row / 2;
+        for (std::size_t i = 0; i < marks.size(); ++i) {
+            layout.Key[i] = {x + sizes.KeyMark / 2, keyTop - line / 2};
+            x += entryWidths[i] + sizes.KeyApart;
+        }
+    } else {
+        const double widest = *std::max_element(entryWidths.begin(), entryWidths.end());
+        for (std::size_t i = 0; i < marks.size(); ++i)
+            layout.Key[i] = {middle - widest / 2 + sizes.KeyMark / 2,
+                             keyTop - (static_cast<double>(i) + 0.5) * line};
+    }
     return layout;
 }
 
-std::string PlotCommand(const TFigure& figure) {
-    const bool routes = !figure.Routes.empty();
-    std::string plot = "plot ";
-    if (routes) {
-        std::string palette;
-        for (const char* colour : RoutePalette) {
-            if (!palette.empty()) palette += ' ';
-            palette += colour;
-        }
-        const std::string colours = std::to_string(RoutePalette.size());
-        plot += "for [i=1:";
-        plot += std::to_string(figure.Routes.size());
-        plot += "] $Routes index (i-1) using 1:2 with lines lw 2.2 lc rgb word('";
-        plot += palette;
-        plot += "', (i-1)%" + colours + "+1) dt 1+(i-1)/" + colours + "%5 notitle, \\\n     ";
-    }
-    // Over routes the marks are smaller and dark, so that the routes keep
-    // the colours.
-    const struct {
-        const char *Data, *Style, *Colour, *Title;
-    } marks[] = {
-        {"$Q10", routes ? "pt 6 ps 1.1 lw 1.2" : "pt 6 ps 1.6 lw 1.2",
-         routes ? "#202020" : "#1f77b4", "quantity 10"},
-        {"$Q30", routes ? "pt 9 ps 1.2" : "pt 9 ps 1.8", routes ? "#202020" : "#d62728",
-         "quantity 30"},
-        {"$Depot", "pt 5 ps 2.6", "#000000", "depot"},
+// The ranges, and nothing of gnuplot's own layout: no tics, key or title.
+std::string Axes(const TFigure& figure) {
+    const std::string limit = Decimal(30.0 * std::max(figure.Circles, 1) * FrameMargin);
+    return "set xrange [-" + limit + ":" + limit + "]\nset yrange [-" + limit + ":" + limit +
+           "]\nunset xtics\nunset ytics\nunset key\nunset title\n";
+}
+
+// The frame, the tics, the texts and the key's marks at their places, in
+// screen coordinates of the terminal's canvas; the circles faint behind.
+std::string Decorations(const TFigure& figure, const TSizes& sizes, const TLayout& layout,
+                        TFigureFormat format) {
+    const double text = sizes.Text, line = sizes.Line;
+    const auto x = [&](double points) { return Decimal(points / layout.Width, 5); };
+    const auto y = [&](double points) { return Decimal(points / layout.Height, 5); };
+    const auto at = [&](double px, double py) { return " at screen " + x(px) + "," + y(py); };
+    std::string script = "unset label\nunset arrow\n";
+    script += "set lmargin at screen " + x(layout.Left) + "\nset rmargin at screen " +
+              x(layout.Left + layout.Side) + "\nset bmargin at screen " + y(layout.Bottom) +
+              "\nset tmargin at screen " + y(layout.Bottom + layout.Side) + "\n";
+    script += "set border 15 lw " + Decimal(sizes.Border) + " lc rgb '" + FrameColour + "'\n";
+    int label = 0, arrow = 0;
+    const auto addLabel = [&](const std::string& body) {
+        script += "set label " + std::to_string(++label) + " " + body + "\n";
     };
-    for (const auto& mark : marks) {
-        if (mark.Data != marks[0].Data) plot += ", \\\n     ";
-        plot += mark.Data;
-        plot += " using 1:2 with points ";
-        plot += mark.Style;
-        plot += " lc rgb '";
-        plot += mark.Colour;
-        plot += "' title '";
-        plot += mark.Title;
-        plot += "'";
+    std::vector<std::string> titles;
+    if (!figure.Title.empty()) titles.push_back(GnuplotQuoted(figure.Title));
+    if (!figure.Subtitle.empty()) titles.push_back(GnuplotQuoted(figure.Subtitle));
+    const double middle = layout.Left + layout.Side / 2;
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        addLabel(titles[i] + at(middle, layout.TitleLines[i]) + " center noenhanced");
+    const double perUnit = layout.Side / (2 * layout.Limit);
+    const std::string tic = " nohead lw " + Decimal(sizes.Border) + " lc rgb '" + FrameColour + "'";
+    for (int64_t value : Tics(layout, figure.Circles)) {
+        const double along = layout.Left + (static_cast<double>(value) + layout.Limit) * perUnit;
+        const double up = layout.Bottom + (static_cast<double>(value) + layout.Limit) * perUnit;
+        const std::string name = "'" + TicText(value) + "'";
+        script += "set arrow " + std::to_string(++arrow) + " from screen " + x(along) + "," +
+                  y(layout.Bottom) + " to screen " + x(along) + "," + y(layout.Bottom - sizes.Tic) +
+                  tic + "\n";
+        script += "set arrow " + std::to_string(++arrow) + " from screen " + x(layout.Left) + "," +
+                  y(up) + " to screen " + x(layout.Left - sizes.Tic) + "," + y(up) + tic + "\n";
+        addLabel(name + at(along, layout.Bottom - sizes.Tic - 0.3 * text - line / 2) + " center");
+        addLabel(name + at(layout.Left - sizes.Tic - 0.3 * text, up) + " right");
     }
+    addLabel("'x'" + at(middle, layout.XLabel) + " center");
+    addLabel("'y'" + at(layout.YLabel, layout.Bottom + layout.Side / 2) + " center rotate by 90");
+    const auto marks = MarksOf(figure, sizes);
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        const TLayout::TKeyEntry& entry = layout.Key[i];
+        addLabel("''" + at(entry.X, entry.Y) + " point " + MarkStyle(marks[i], format, sizes));
+        addLabel("'" + std::string(marks[i].Title) + "'" +
+                 at(entry.X + sizes.KeyMark / 2 + sizes.KeyGap, entry.Y) + " left");
+    }
+    // In the fill's colour: the SVG terminal draws a circle's own border
+    // only for the first, and the others in white.
+    for (int32_t i = 1; i <= figure.Circles; ++i)
+        script += "set object " + std::to_string(i) + " circle at 0,0 size " +
+                  std::to_string(30 * i) + " fc rgb '#d9d9d9' fs empty lw " +
+                  Decimal(sizes.Circle) + " back\n";
+    return script;
+}
+
+// dt (...) of a pattern, in the terminal's dash units.
+std::string DashType(std::size_t dash, const TTerminalUnits& units) {
+    if (dash == 0) return "1";
+    std::string type = "(";
+    for (double length : DashPatterns[(dash - 1) % DashPatterns.size()]) {
+        if (length == 0) break;
+        if (type.size() > 1) type += ',';
+        type += Decimal(length / units.DashUnit);
+    }
+    return type + ")";
+}
+
+std::string PlotCommand(const TFigure& figure, TFigureFormat format, const TSizes& sizes) {
+    const TTerminalUnits units = UnitsOf(format, sizes);
+    std::vector<std::string> plots;
+    const std::vector<TRouteStyle> styles = RouteStyles(*figure.Table, figure.Routes);
+    for (std::size_t r = 0; r < figure.Routes.size(); ++r)
+        plots.push_back("$Routes index " + std::to_string(r) + " using 1:2 with lines lw " +
+                        Decimal(RouteWidth) + " lc rgb '" + RoutePalette[styles[r].Colour] +
+                        "' dt " + DashType(styles[r].Dash, units) + " notitle");
+    // A quantity that no customer has is left out of the plot, which would
+    // warn of an empty block; the key still shows its mark.
+    const TPointTable& table = *figure.Table;
+    const auto has = [&](double quantity) {
+        return std::any_of(table.Points.begin() + 1, table.Points.begin() + table.Count + 1,
+                           [&](const TInstancePoint& point) { return point.Quantity == quantity; });
+    };
+    const bool q10 = has(10), q30 = has(30);
+    for (const TMark& mark : MarksOf(figure, sizes))
+        if ((mark.Data != std::string_view("$Q10") || q10) &&
+            (mark.Data != std::string_view("$Q30") || q30))
+            plots.push_back(std::string(mark.Data) + " using 1:2 with points " +
+                            MarkStyle(mark, format, sizes) + " title '" + mark.Title + "'");
+    std::string plot = "plot ";
+    for (const std::string& one : plots)
+        plot += (&one == &plots.front() ? "" : ", \\\n     ") + one;
     return plot + "\n";
 }
 
@@ -185,16 +520,27 @@ std::string GnuplotQuoted(std::string_view text) {
 
 std::string FigureScript(const TFigure& figure) {
     std::string script = "# A figure of Geninst, written anew by each figure command.\n"
-                         "reset\nset encoding utf8\n";
+                         "reset\n" +
+                         std::string(EncodingLine);
     for (const TFigureFile& file : figure.Files)
         script += "if (!strstrt(' '.GPVAL_TERMINALS.' ', ' " +
                   std::string(FigureTerminal(file.Format)) + " ')) exit status " +
                   std::to_string(10 + static_cast<int>(file.Format)) + "\n";
-    script += DataBlocks(figure) + Layout(figure);
-    const std::string plot = PlotCommand(figure);
-    for (const TFigureFile& file : figure.Files)
-        script += Terminal(figure, file.Format) + "set output " + GnuplotQuoted(file.Path) + "\n" +
-                  plot + "unset output\n";
+    script += DataBlocks(figure) + Axes(figure);
+    const TSizes sizes = SizesOf(figure);
+    for (const TFigureFile& file : figure.Files) {
+        // The PNG's canvas in printed points: the printed one, or wider or
+        // taller where its sides are not in the same ratio.
+        const double scale = file.Format == TFigureFormat::Png ? PngScale(figure) : 1;
+        const double width =
+            file.Format == TFigureFormat::Png ? figure.PngWidth / scale : figure.PrintWidth;
+        const double height =
+            file.Format == TFigureFormat::Png ? figure.PngHeight / scale : figure.PrintHeight;
+        script += Terminal(figure, file.Format, sizes) + "set output " + GnuplotQuoted(file.Path) +
+                  "\n" +
+                  Decorations(figure, sizes, LayoutOf(figure, sizes, width, height), file.Format) +
+                  PlotCommand(figure, file.Format, sizes) + "unset output\n";
+    }
     return script;
 }
 

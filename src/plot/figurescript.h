@@ -25,7 +25,7 @@ struct TFigureFile {
 };
 
 struct TFigure {
-    std::string Title;
+    std::string Title;        // empty for none
     std::string Subtitle;     // under the title; empty for none
     const TPointTable* Table; // the instance: depot and customers
     int32_t Circles = 0;      // B: the frame lies just outside the outermost
@@ -33,13 +33,20 @@ struct TFigure {
     std::vector<std::vector<int32_t>> Routes;
     std::vector<TFigureFile> Files;
     int32_t PngWidth = 1600, PngHeight = 1600;
+    // The PDF's and the SVG's size as printed, in points (1/72 in). The PNG
+    // is the same figure scaled to its pixels.
+    double PrintWidth = 252, PrintHeight = 252;
 };
 
-// The routes' colours, in turn; past the last one they come round again,
-// each round with another dash pattern.
-inline constexpr std::array<const char*, 10> RoutePalette = {
-    "#1f77b4", "#ff7f0e", "#2ca02c", "#d62728", "#9467bd",
-    "#8c564b", "#e377c2", "#17becf", "#bcbd22", "#7f7f7f"};
+// The routes' colours: Tableau 20, its ten strong colours first and then
+// their light partners, so that routes drawn one after the other differ in
+// hue; red and green are never next to each other. Taken round the depot
+// by the angle of their first customer, the routes take them in turn, then
+// all again with dashes.
+inline constexpr std::array<const char*, 20> RoutePalette = {
+    "#1f77b4", "#ff7f0e", "#2ca02c", "#9467bd", "#d62728", "#17becf", "#8c564b",
+    "#e377c2", "#bcbd22", "#7f7f7f", "#aec7e8", "#ffbb78", "#98df8a", "#c5b0d5",
+    "#ff9896", "#9edae5", "#c49c94", "#f7b6d2", "#dbdb8d", "#c7c7c7"};
 
 // The script, which ends gnuplot with exit status 10 + the format's number
 // (pdf 0, svg 1, png 2) when gnuplot lacks the terminal of a file asked for.

@@ -158,6 +158,10 @@ std::string_view RoundingName(TRounding rounding) {
     return "";
 }
 
+std::string_view RoundingUnit(TRounding rounding) {
+    return rounding == TRounding::Exact ? "thousandths" : "";
+}
+
 std::optional<TRounding> RoundingNamed(std::string_view name) {
     for (TRounding rounding :
          {TRounding::Nint, TRounding::Round, TRounding::Exact, TRounding::None})

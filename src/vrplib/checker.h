@@ -23,6 +23,9 @@ enum class TRounding {
 };
 
 std::string_view RoundingName(TRounding rounding);
+// The unit of a cost when it is not the distance's: "thousandths" for
+// exact, empty for the others.
+std::string_view RoundingUnit(TRounding rounding);
 std::optional<TRounding> RoundingNamed(std::string_view name);
 
 // The cost of an arc of length `length` (never negative).

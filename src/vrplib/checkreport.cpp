@@ -54,15 +54,6 @@ void AppendVisits(std::string& text, const std::vector<int32_t>& customers) {
     text.append(block, end);
 }
 
-// Unrounded distances with three decimals, which a table can show.
-std::string DistanceText(double distance, TRounding rounding) {
-    if (rounding != TRounding::None) return CostText(distance);
-    char text[64];
-    const auto result =
-        std::to_chars(text, text + sizeof text, distance, std::chars_format::fixed, 3);
-    return {text, result.ptr};
-}
-
 std::string CostVerdict(const TSolutionCheck& check) {
     if (!check.Cost) return "no cost line";
     return "cost line " + CostText(*check.Cost) + ": " +
@@ -96,6 +87,15 @@ std::string JsonNumberOrNull(int64_t value) {
 }
 
 } // namespace
+
+// Unrounded distances with three decimals, which a table can show.
+std::string DistanceText(double distance, TRounding rounding) {
+    if (rounding != TRounding::None) return CostText(distance);
+    char text[64];
+    const auto result =
+        std::to_chars(text, text + sizeof text, distance, std::chars_format::fixed, 3);
+    return {text, result.ptr};
+}
 
 std::string CheckTable(const TSolutionCheck& check) {
     std::size_t visited = 0;

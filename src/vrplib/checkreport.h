@@ -9,6 +9,10 @@
 
 namespace geninst {
 
+// A route's distance or the total as the table shows them: whole under the
+// integer roundings, with three decimals under none.
+std::string DistanceText(double distance, TRounding rounding);
+
 // One line per route (number, line, customer count, load, distance and the
 // customers), the totals, the cost line's verdict, the numbering's hint and
 // every problem.

@@ -15,7 +15,7 @@ for needed in build-essential cmake qt6-base-dev gnuplot-qt; do
   has "$base" "$needed" || fail "scripts/setup does not install $needed"
 done
 for tool in wine wine64 g++-mingw-w64-x86-64-posix lintian valgrind clang hyperfine xvfb \
-  googletest libgtest-dev libbenchmark-dev; do
+  googletest libgtest-dev libbenchmark-dev poppler-utils librsvg2-bin; do
   has "$base" "$tool" && fail "scripts/setup installs the test tool $tool"
   has "$full" "$tool" || fail "scripts/setup --test does not install $tool"
 done

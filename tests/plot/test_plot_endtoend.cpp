@@ -700,11 +700,11 @@ TEST(PlotEndToEnd, OutputTakenFromTheWorkingFolderAndItsWrongUses) {
 namespace {
 
 // What a figure's SVG draws, plot by plot (gnuplot writes one group for
-// each, titled with its key entry).
+// each, titled with its key entry; the key is drawn apart, before them).
 struct TSvgPlot {
     std::string Title;
-    std::vector<std::pair<double, double>> Marks; // the key's sample left out
-    std::vector<std::string> Strokes;             // of its lines
+    std::vector<std::pair<double, double>> Marks;
+    std::vector<std::string> Strokes; // of its lines
     std::vector<std::string> Dashes;
 };
 
@@ -724,8 +724,6 @@ std::vector<TSvgPlot> SvgPlots(const std::string& svg) {
             plot.Marks.emplace_back(std::stod(text.substr(translate, comma - translate)),
                                     std::stod(text.substr(comma + 1)));
         }
-        if (!plot.Title.starts_with("gnuplot_plot_") && !plot.Marks.empty())
-            plot.Marks.pop_back(); // the key's sample comes last
         for (std::size_t path = text.find("<path stroke='"); path != std::string::npos;
              path = text.find("<path stroke='", path + 1)) {
             const std::size_t end = text.find('\'', path + 14);
@@ -774,7 +772,7 @@ TEST(Figure, InstanceSquareWithTheDepotAndBothQuantitiesInEveryFormat) {
     const std::string pdf = folder.ReadFile("tmp/figure.pdf");
     EXPECT_TRUE(pdf.starts_with("%PDF-1.")) << pdf.substr(0, 16);
     EXPECT_TRUE(pdf.ends_with("%%EOF\n"));
-    EXPECT_NE(pdf.find("/MediaBox [ 0 0 360 360 ]"), std::string::npos) << "5 inches square";
+    EXPECT_NE(pdf.find("/MediaBox [ 0 0 252 252 ]"), std::string::npos) << "3.5 inches square";
     EXPECT_NE(pdf.find("/FontName /"), std::string::npos);
     EXPECT_NE(pdf.find("DejaVuSans"), std::string::npos) << "the fonts are DejaVu's";
     EXPECT_TRUE(folder.Exists("tmp/figure.gp"));
@@ -799,7 +797,7 @@ TEST(Figure, InstanceSquareWithTheDepotAndBothQuantitiesInEveryFormat) {
 
 TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
     TProgramFolder folder;
-    for (const int routes : {3, 10, 13}) {
+    for (const int routes : {3, 13, 20, 23}) {
         folder.WriteFile("h1.sol", RoutesOverH1(routes) + "Cost 99999\n");
         const TProgramResult result =
             folder.Cli({"figure", "H1", "--sol", folder.PathOf("h1.sol"), "--format", "svg",
@@ -817,7 +815,7 @@ TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
             colours.insert(route.Strokes[0]);
             styles.insert(route.Strokes[0] + " " + route.Dashes[0]);
         }
-        EXPECT_EQ(colours.size(), static_cast<std::size_t>(std::min(routes, 10))) << routes;
+        EXPECT_EQ(colours.size(), static_cast<std::size_t>(std::min(routes, 20))) << routes;
         EXPECT_EQ(styles.size(), static_cast<std::size_t>(routes)) << "past the palette, dashes";
         EXPECT_EQ(PlotTitled(plots, "depot")->Marks.size(), 1u);
         EXPECT_EQ(PlotTitled(plots, "quantity 10")->Marks.size() +
@@ -834,11 +832,12 @@ TEST(Figure, EachRouteInAColourOfItsOwnUpToThePalettesSize) {
     EXPECT_EQ(PlotTitled(widePlots, "quantity 10")->Marks.size() +
                   PlotTitled(widePlots, "quantity 30")->Marks.size(),
               240u);
-    // The cost is the routes' length in nint, whatever the cost line says.
+    // The cost is the routes' length in nint by default, whatever the cost
+    // line says.
     folder.WriteFile("one.sol", "Route #1: 1\n");
     ASSERT_EQ(
         folder.Cli({"figure", "H1", "--sol", folder.PathOf("one.sol"), "--format", "svg"}).Exit, 0);
-    EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("1 route, cost 60"), std::string::npos);
+    EXPECT_NE(folder.ReadFile("tmp/figure.svg").find("1 route, cost 60 (nint)"), std::string::npos);
 }
 
 TEST(Figure, CommandsStartedTogetherEachGetTheirOwnFigure) {
@@ -1044,6 +1043,25 @@ TEST(Figure, WrongUsage) {
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '100,100x'"},
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
+        {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
+        {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
+        {{"--rounding", "ceil"}, "geninst-cli: --rounding: ceil not in {nint,round,exact,none}"},
+        {{"--print-size", "3.5in"},
+         "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
+         "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "
+         "not '3.5in'"},
+        {{"--print-size", "3.5,3.5"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "0.9in,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "3in,20.5in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "2.5cm,9cm"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "9cm,51cm"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "3in,3mm"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "-3in,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "1e1in,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "infin,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "3..5in,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", "3in,3in,3in"}, "geninst-cli: --print-size takes "},
+        {{"--print-size", " 3in,3in"}, "geninst-cli: --print-size takes "},
         {{"--format", "png", "--format", "svg"}, "geninst-cli: --format: "},
         {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size: "},
         {{"--output", "figures/"},
