@@ -5,7 +5,9 @@
 // can give is confined to the scratch folder, and no program is started: the
 // program start and the clock are the fakes of fake_programs.h. The exit
 // status must agree with what the parser made of the line, every message be
-// a whole line, check's JSON be JSON, and no file stay open.
+// a whole line, check's JSON be JSON, and no file stay open. A crash leaves
+// the working folder in the scratch folder, so libFuzzer's -artifact_prefix
+// is best absolute, as fuzz/run-smoke and fuzz/run-long give it.
 #include "fake_programs.h"
 #include "fuzz_support.h"
 
