@@ -3,6 +3,7 @@
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
 
+#include <cctype>
 #include <cerrno>
 #include <clocale>
 #include <cmath>
@@ -96,6 +97,162 @@ TOutcome ExpectedReal(std::string_view token, double& value) {
     value = strtod_l(text.c_str(), nullptr, cLocale);
     if (std::isinf(value)) return Overflow();
     return {};
+}
+
+std::vector<std::string> WordsOf(std::string_view bytes) {
+    std::vector<std::string> words;
+    if (bytes.empty()) return words;
+    for (std::size_t begin = 0;;) {
+        const std::size_t end = bytes.find('\0', begin);
+        words.emplace_back(bytes.substr(begin, end - begin));
+        if (end == std::string_view::npos) return words;
+        begin = end + 1;
+    }
+}
+
+namespace {
+
+// The JSON grammar, written from RFC 8259 apart from the writer's code.
+class TJsonReader {
+public:
+    explicit TJsonReader(std::string_view text) : Text_(text) {}
+
+    bool Document() {
+        Blanks();
+        if (!Value(0)) return false;
+        Blanks();
+        return At_ == Text_.size();
+    }
+
+private:
+    static constexpr int MaxDepth = 64;
+
+    bool More() const { return At_ < Text_.size(); }
+    char Peek() const { return More() ? Text_[At_] : '\0'; }
+    bool Take(char c) {
+        if (Peek() != c || !More()) return false;
+        ++At_;
+        return true;
+    }
+    void Blanks() {
+        while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n' || Peek() == '\r'))
+            ++At_;
+    }
+    bool Word(std::string_view word) {
+        if (Text_.substr(At_, word.size()) != word) return false;
+        At_ += word.size();
+        return true;
+    }
+    bool Digits() {
+        const std::size_t start = At_;
+        while (More() && Peek() >= '0' && Peek() <= '9')
+            ++At_;
+        return At_ > start;
+    }
+    bool Number() {
+        Take('-');
+        if (!Take('0') && !Digits()) return false;
+        if (Take('.') && !Digits()) return false;
+        if (Take('e') || Take('E')) {
+            if (!Take('+')) Take('-');
+            if (!Digits()) return false;
+        }
+        return true;
+    }
+    // One UTF-8 character of two to four bytes, `lead` already taken: no
+    // overlong form, no surrogate, nothing above U+10FFFF.
+    bool Utf8Tail(unsigned char lead) {
+        int count = 0;
+        unsigned low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
+            count = 1;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            count = 2;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            count = 3;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else {
+            return false;
+        }
+        for (int i = 0; i < count; ++i, low = 0x80, high = 0xBF) {
+            const auto byte = static_cast<unsigned char>(Peek());
+            if (!More() || byte < low || byte > high) return false;
+            ++At_;
+        }
+        return true;
+    }
+    bool String() {
+        if (!Take('"')) return false;
+        while (More()) {
+            const auto c = static_cast<unsigned char>(Text_[At_++]);
+            if (c == '"') return true;
+            if (c < 0x20) return false;
+            if (c == '\\') {
+                const char escaped = Peek();
+                ++At_;
+                if (escaped == 'u') {
+                    for (int i = 0; i < 4; ++i, ++At_)
+                        if (!More() || !std::isxdigit(static_cast<unsigned char>(Peek())))
+                            return false;
+                } else if (std::string_view("\"\\/bfnrt").find(escaped) == std::string_view::npos ||
+                           escaped == '\0') {
+                    return false;
+                }
+            } else if (c >= 0x80 && !Utf8Tail(c)) {
+                return false;
+            }
+        }
+        return false;
+    }
+    template <typename TElement> bool Sequence(char close, TElement element) {
+        Blanks();
+        if (Take(close)) return true;
+        do {
+            Blanks();
+            if (!element()) return false;
+            Blanks();
+        } while (Take(','));
+        return Take(close);
+    }
+    bool Value(int depth) {
+        if (depth > MaxDepth) return false;
+        switch (Peek()) {
+        case '{':
+            ++At_;
+            return Sequence('}', [&] {
+                if (!String()) return false;
+                Blanks();
+                if (!Take(':')) return false;
+                Blanks();
+                return Value(depth + 1);
+            });
+        case '[':
+            ++At_;
+            return Sequence(']', [&] { return Value(depth + 1); });
+        case '"':
+            return String();
+        case 't':
+            return Word("true");
+        case 'f':
+            return Word("false");
+        case 'n':
+            return Word("null");
+        default:
+            return Number();
+        }
+    }
+
+    std::string_view Text_;
+    std::size_t At_ = 0;
+};
+
+} // namespace
+
+bool IsJson(std::string_view text) {
+    return TJsonReader(text).Document();
 }
 
 bool ReadsBackAsOverflow(const std::string& realText) {

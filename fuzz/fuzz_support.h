@@ -91,6 +91,14 @@ private:
     std::string_view Data_;
 };
 
+// A command line from fuzz bytes: the words between the NUL bytes, none for
+// no bytes at all.
+std::vector<std::string> WordsOf(std::string_view bytes);
+
+// Whether `text` is one JSON value (RFC 8259) and nothing else but blanks:
+// strings of valid UTF-8 with their control characters escaped.
+bool IsJson(std::string_view text);
+
 // The real syntax checked apart from the reader's parser, and the value by
 // the C library's correctly rounded conversion in the C locale.
 TOutcome ExpectedReal(std::string_view token, double& value);
