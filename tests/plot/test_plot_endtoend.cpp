@@ -1038,8 +1038,8 @@ TEST(Figure, WrongUsage) {
          "geninst-cli: --size takes the PNG's width and height in pixels, each from 100 to 20000, "
          "such as 1600,1200, not '100,100x'"},
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
-        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format: "},
-        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size: "},
+        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format is given twice"},
+        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size is given twice"},
         {{"--output", "figures/"},
          "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
          "not the folder 'figures/'"},

@@ -102,8 +102,8 @@ TUsageTable ReadUsageTable(const std::string& path) {
     return table;
 }
 
-TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer,
-                        const TUsageText& filled, const TUsageText& placeholders) {
+TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer, const TUsageText& filled,
+                        const TUsageText& placeholders) {
     std::vector<std::string> now;
     AddStream(now, "out:", answer.Out);
     AddStream(now, "err:", answer.Err);
@@ -132,9 +132,10 @@ TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer,
             continue;
         }
         // The answer's lines that come before this one.
-        while (j < n && !(filled(line.Text) == filled(now[j]) &&
-                          longest[i][j] == longest[i + 1][j + 1] + 1) &&
-               longest[i][j + 1] >= longest[i + 1][j])
+        while (
+            j < n &&
+            !(filled(line.Text) == filled(now[j]) && longest[i][j] == longest[i + 1][j + 1] + 1) &&
+            longest[i][j + 1] >= longest[i + 1][j])
             add(j++);
         if (j < n && filled(line.Text) == filled(now[j]) &&
             longest[i][j] == longest[i + 1][j + 1] + 1) {

@@ -55,8 +55,8 @@ using TUsageText = std::function<std::string(const std::string&)>;
 // give stays shared, as it was written; one that only the other gives keeps
 // or takes the other's prefix, one that only this system gives takes this
 // one's (its placeholders put back by `placeholders`).
-TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer,
-                        const TUsageText& filled, const TUsageText& placeholders);
+TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer, const TUsageText& filled,
+                        const TUsageText& placeholders);
 
 void WriteUsageTable(const std::string& path, const TUsageTable& table);
 
