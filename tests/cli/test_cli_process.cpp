@@ -98,8 +98,8 @@ TEST(CommandLineProgram, HelpListsEveryCommandAsBefore) {
     // The program's help lists every command, byte for byte as the table of
     // command lines has it for "--help", whatever command the line names
     // besides.
-    const geninst::testing::TUsageTable table = geninst::testing::ReadUsageTable(
-        std::string(GENINST_SOURCE_DIR) + "/tests/cli/usage.txt");
+    const geninst::testing::TUsageTable table =
+        geninst::testing::ReadUsageTable(std::string(GENINST_SOURCE_DIR) + "/tests/cli/usage.txt");
     const geninst::testing::TUsageCase* stored = table.Find("--help");
     ASSERT_NE(stored, nullptr);
     const std::string help = stored->Out();

@@ -78,8 +78,9 @@ TEST(CommandLineUsage, EveryLineAsTheTableHasIt) {
             argument = Replaced(argument, "{F}", folder);
         const auto filled = [&](const std::string& text) {
             std::string line = Replaced(Replaced(text, "{F:json}", jsonFolder), "{F}", folder);
-            return line.ends_with("geninst-cli {VERSION}") ? Replaced(line, "geninst-cli {VERSION}", version)
-                                                          : line;
+            return line.ends_with("geninst-cli {VERSION}")
+                       ? Replaced(line, "geninst-cli {VERSION}", version)
+                       : line;
         };
         const auto filledText = [&](const std::string& text) {
             std::string filledLines;
@@ -93,9 +94,11 @@ TEST(CommandLineUsage, EveryLineAsTheTableHasIt) {
         const TProgramResult r = RunCommandLine(arguments, folder);
         if (recording) {
             const auto placeholders = [&](const std::string& line) {
-                if (line.ends_with(version)) return Replaced(line, version, "geninst-cli {VERSION}");
+                if (line.ends_with(version))
+                    return Replaced(line, version, "geninst-cli {VERSION}");
                 // Where the folder is the same written in JSON, {F} says it.
-                return Replaced(jsonFolder == folder ? line : Replaced(line, jsonFolder, "{F:json}"),
+                return Replaced(jsonFolder == folder ? line
+                                                     : Replaced(line, jsonFolder, "{F:json}"),
                                 folder, "{F}");
             };
             c = RecordedCase(c, {r.Out, r.Err, r.Exit}, filled, placeholders);
