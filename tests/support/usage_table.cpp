@@ -148,17 +148,33 @@ TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer, const
     }
     while (j < n)
         add(j++);
-    // A line that each system gives in the same place is shared.
-    std::vector<TUsageLine> merged;
+    // Then the two systems' lines again, those they share once, unmarked.
+    std::vector<std::string> own, other;
     for (const TUsageLine& line : recorded.Lines) {
-        if (!merged.empty() && !line.System.empty() && !merged.back().System.empty() &&
-            merged.back().System != line.System && merged.back().Text == line.Text) {
-            merged.back().System.clear();
-            continue;
-        }
-        merged.push_back(line);
+        if (line.System != Other()) own.push_back(line.Text);
+        if (line.System != System) other.push_back(line.Text);
     }
-    recorded.Lines = std::move(merged);
+    const std::size_t p = own.size(), q = other.size();
+    std::vector<std::vector<std::size_t>> common(p + 1, std::vector<std::size_t>(q + 1));
+    for (std::size_t x = p; x-- > 0;)
+        for (std::size_t y = q; y-- > 0;)
+            common[x][y] = own[x] == other[y] ? common[x + 1][y + 1] + 1
+                                              : std::max(common[x + 1][y], common[x][y + 1]);
+    recorded.Lines.clear();
+    std::size_t x = 0, y = 0;
+    while (x < p || y < q) {
+        if (x < p && y < q && own[x] == other[y]) {
+            recorded.Lines.push_back({"", own[x]});
+            ++x, ++y;
+        } else if (y < q && (x == p || common[x][y + 1] > common[x + 1][y] ||
+                             // Between two that are as good, posix's lines first, whoever records.
+                             (common[x][y + 1] == common[x + 1][y] &&
+                              std::string_view(Other()) == "posix"))) {
+            recorded.Lines.push_back({Other(), other[y++]});
+        } else {
+            recorded.Lines.push_back({System, own[x++]});
+        }
+    }
     return recorded;
 }
 
