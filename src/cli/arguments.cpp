@@ -1,9 +1,5 @@
 #include "cli/arguments.h"
 
-#include <algorithm>
-#include <cctype>
-#include <cerrno>
-#include <cstdlib>
 #include <stdexcept>
 
 namespace geninst::cli {
@@ -25,27 +21,18 @@ bool TGivenArguments::Flag(std::string_view name) const {
 }
 
 std::optional<bool> FlagValue(const std::string& value) {
-    std::string lower = value;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return static_cast<char>(std::tolower(c)); });
-    if (lower.size() == 1) {
-        const char c = lower[0];
-        if (c >= '1' && c <= '9') return true;
-        if (c == '0' || c == 'f' || c == 'n' || c == '-') return false;
-        if (c == 't' || c == 'y' || c == '+') return true;
-        return std::nullopt;
-    }
-    if (lower == "true" || lower == "on" || lower == "yes" || lower == "enable") return true;
-    if (lower == "false" || lower == "off" || lower == "no" || lower == "disable") return false;
-    // A number: its leading digits, after blanks and a sign; one beyond 64
-    // bits says yes or no by its sign.
-    const char* start = lower.c_str();
-    char* end = nullptr;
-    errno = 0;
-    const long long number = std::strtoll(start, &end, 10);
-    if (end == start) return std::nullopt;
-    if (errno == ERANGE) return value[0] != '-';
-    return number > 0;
+    if (value == "true" || value == "1") return true;
+    if (value == "false" || value == "0") return false;
+    return std::nullopt;
+}
+
+std::string ChoicesText(std::string_view choices) {
+    std::string text;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = choices.find(',', begin)) != std::string_view::npos;
+         begin = end + 1)
+        text += (text.empty() ? "" : ", ") + std::string(choices.substr(begin, end - begin));
+    return text + (text.empty() ? "" : " or ") + std::string(choices.substr(begin));
 }
 
 } // namespace geninst::cli

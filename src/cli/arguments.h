@@ -13,7 +13,7 @@ namespace geninst::cli {
 
 enum class TArgumentKind : uint8_t {
     Option,     // --name VALUE, or --name=VALUE
-    Flag,       // --name alone, or --name=yes|no|...
+    Flag,       // --name alone, or --name=true|false|1|0
     Positional, // a word of its own
 };
 
@@ -58,9 +58,11 @@ private:
     std::vector<std::vector<std::string>> Values_;
 };
 
-// What a flag's value says: "true", "yes", "on", "enable", a letter t, y or
-// +, a number above 0 for yes; "false", "no", "off", "disable", f, n, - or a
-// number up to 0 for no (any case); nothing for any other value.
+// What a flag's value says: "true" or "1" for yes, "false" or "0" for no;
+// nothing for any other value.
 std::optional<bool> FlagValue(const std::string& value);
+
+// "a, b or c" of the choices "a,b,c".
+std::string ChoicesText(std::string_view choices);
 
 } // namespace geninst::cli

@@ -3,6 +3,8 @@
 #include "cli/parser.h"
 #include "cli/shownpath.h"
 
+#include <algorithm>
+
 namespace geninst::cli {
 
 namespace {
@@ -13,6 +15,8 @@ constexpr const char* Footer =
     "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
     "instance has at most 500 points (A x B).\n"
     "\n"
+    "A flag takes no value, or =true, =false, =1 or =0.\n"
+    "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
     "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
     "report that cannot be written.\n";
@@ -20,6 +24,8 @@ constexpr const char* Footer =
 constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
     "also need gnuplot/bin/wgnuplot in DIR. An instance has at most 500 points (A x B).\n"
+    "\n"
+    "A flag takes no value, or =true, =false, =1 or =0.\n"
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
     "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
@@ -47,14 +53,17 @@ void AddLine(std::string& help, const std::string& name, std::string_view descri
 }
 
 void AddHelpOption(std::string& help) {
-    AddLine(help, "-h,--help", "Print this help message and exit");
+    AddLine(help, "-h, --help", "show this help and leave");
 }
 
 // The argument's name with its value's, and whether it is required.
 std::string NameWithValue(const TArgument& argument) {
     if (argument.Kind == TArgumentKind::Flag) return argument.Name;
     std::string name = std::string(argument.Name) + " " + argument.ValueName;
-    if (argument.Choices) name += ":{" + std::string(argument.Choices) + "}";
+    if (argument.Choices) {
+        name = std::string(argument.Name) + " " + argument.Choices;
+        std::replace(name.begin(), name.end(), ',', '|');
+    }
     return name + (argument.Required ? " (required)" : "");
 }
 
@@ -67,7 +76,7 @@ std::string ProgramHelp() {
     AddHelpOption(help);
     for (const TArgument& argument : ProgramArguments())
         AddLine(help, NameWithValue(argument), argument.Description);
-    help += "\n\nSubcommands:\n";
+    help += "\nCommands (geninst-cli COMMAND --help for the options of each):\n";
     for (const TCommandEntry& command : Commands())
         AddLine(help, command.Name, ShownPath(command.Summary));
     return help + "\n" + Footer;
@@ -78,7 +87,7 @@ std::string CommandHelp(const TCommandEntry& command, TArguments arguments) {
     bool positionals = false;
     for (const TArgument& argument : arguments)
         if (argument.Kind == TArgumentKind::Positional) {
-            if (!positionals) help += "\nPositionals:\n";
+            if (!positionals) help += "\nArguments:\n";
             positionals = true;
             AddLine(help, NameWithValue(argument), argument.Description);
         }

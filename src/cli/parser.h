@@ -29,23 +29,24 @@ struct TCommandLine {
     // WrongUsage: what is wrong.
     std::string Problem;
     TGivenArguments Program{ProgramArguments()};
-    // In the order of the line; a line may name several.
+    // The command the line names, if it names one (at most one).
     std::vector<TNamedCommand> Commands;
     // The words that no command or argument took, in the order of the line:
     // the name of an unknown command, or a command's surplus words.
     std::vector<std::string> Unknown;
 
-    // The command the line reached first, whose help and usage it is given;
-    // none when it names none.
+    // The command the line names, whose help and usage it is given; none
+    // when it names none.
     TNamedCommand* Reached() { return Commands.empty() ? nullptr : &Commands.front(); }
-    // The command to run: of those named, the first in the help's order.
-    TNamedCommand* ToRun();
+    // The command to run.
+    TNamedCommand* ToRun() { return Reached(); }
 };
 
-// Reads `arguments` (without the program's name). An option takes the next
-// word as its value, whatever it is, or the one after "="; a command's
-// surplus words and unknown options are said wrong; "--" and "++" end a
-// command's arguments (parser.cpp tells how).
+// Reads `arguments` (without the program's name). The first word that
+// names a command starts it; an option takes the next word as its value,
+// whatever it is, or the one after "=" (even an empty one); after "--"
+// every word is a positional one; surplus words, unknown options and a
+// command's options before the command are said wrong.
 TCommandLine ParseCommandLine(const std::vector<std::string>& arguments);
 
 // What is said of `words` that no one expected.

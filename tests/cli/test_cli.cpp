@@ -139,11 +139,11 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
         // A dash before a digit makes a number, not a short option: from -0 to -9.
         {{"generate", "-0"}, "unknown preset '-0' (H1 to H5)"},
         {{"generate", "-9"}, "unknown preset '-9' (H1 to H5)"},
-        {{"generate", "H1", "extra"}, "The following argument was not expected: extra"},
+        {{"generate", "H1", "extra"}, "unexpected word 'extra'"},
         {{"generate", "H1", "--a", "20", "--b", "10"}, "give a preset name or --a, not both"},
         {{"generate", "H1", "--preset", "3"}, "give a preset name or --preset, not both"},
         {{"generate", "--a", "20"}, "--a needs --b"},
-        {{"generate", "--a", "20", "--b"}, "--b: 1 required B missing"},
+        {{"generate", "--a", "20", "--b"}, "--b needs a value: B"},
         {{"generate", "--a", "abc", "--b", "10"},
          "--a takes an integer from -2147483648 to 2147483647, not 'abc'"},
         {{"generate", "--a", "2147483648", "--b", "10"},
@@ -153,22 +153,18 @@ TEST(CommandLine, WrongUsageExitsTwoNamingTheArgument) {
          "--b takes an integer from -2147483648 to 2147483647, not 'y'"},
         {{"solution", "--a", "20", "--b", "1 0"},
          "--b takes an integer from -2147483648 to 2147483647, not '1 0'"},
-        {{"generate", "--a", "20", "--a", "21", "--b", "10"},
-         "--a: At Most 1 required but received 2"},
+        {{"generate", "--a", "20", "--a", "21", "--b", "10"}, "--a is given twice"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "256"},
          "--preset takes an integer from 0 to 255, not '256'"},
         {{"generate", "--a", "20", "--b", "10", "--preset", "-1"},
          "--preset takes an integer from 0 to 255, not '-1'"},
         {{"generate", "--a", "20", "--b", "10", "--preset=x"},
          "--preset takes an integer from 0 to 255, not 'x'"},
-        {{"generate", "--a", "20", "--b", "10", "--colour", "red"},
-         "The following argument was not expected: --colour"},
-        {{"instance", "--a", "20", "--b", "10", "--preset", "1"},
-         "The following argument was not expected: --preset"},
-        {{"presets", "extra"}, "The following argument was not expected: extra"},
-        {{"--folder"}, "--folder: 1 required DIR missing"},
-        {{"--folder", "/tmp", "--folder", "/tmp", "presets"},
-         "--folder: At Most 1 required but received 2"},
+        {{"generate", "--a", "20", "--b", "10", "--colour", "red"}, "unknown option --colour"},
+        {{"instance", "--a", "20", "--b", "10", "--preset", "1"}, "unknown option --preset"},
+        {{"presets", "extra"}, "unexpected word 'extra'"},
+        {{"--folder"}, "--folder needs a value: DIR"},
+        {{"--folder", "/tmp", "--folder", "/tmp", "presets"}, "--folder is given twice"},
 
     };
     for (const auto& c : cases) {
@@ -215,7 +211,8 @@ TEST(CommandLine, HelpVersionAndPresets) {
         {"figure",
          {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H"}},
         {"check",
-         {"--sol FILE (required)", "--capacity Q (required)", "--rounding RULE", "--json"}},
+         {"--sol FILE (required)", "--capacity Q (required)", "--rounding nint|round|exact|none",
+          "--json"}},
     };
     for (const auto& c : commands) {
         r = RunCli({c.Command, "--help"});
@@ -602,8 +599,7 @@ TEST(CommandLine, GlobalOptionsAfterTheCommand) {
     // Given twice, before and after, is given twice.
     r = RunCli({"--folder", host.ProgramFolder(), "generate", "H1", "--folder", "/x"});
     EXPECT_EQ(r.Exit, 2);
-    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')),
-              "geninst-cli: --folder: At Most 1 required but received 2");
+    EXPECT_EQ(r.Err.substr(0, r.Err.find('\n')), "geninst-cli: --folder is given twice");
 }
 
 namespace {

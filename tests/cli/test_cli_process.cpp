@@ -3,6 +3,7 @@
 // beside it. The commands themselves are tested in process (test_cli).
 #include "support/programs.h"
 #include "support/test_host.h"
+#include "support/usage_table.h"
 
 #include <gtest/gtest.h>
 
@@ -94,14 +95,14 @@ TEST(CommandLineProgram, WithoutFolderWorksInTheFolderBesideIt) {
 }
 
 TEST(CommandLineProgram, HelpListsEveryCommandAsBefore) {
-    // The program's help lists every command, byte for byte as stored,
-    // whatever command the line names besides.
-#ifdef _WIN32
-    const char* stored = "/tests/cli/help/windows.txt";
-#else
-    const char* stored = "/tests/cli/help/posix.txt";
-#endif
-    const std::string help = ReadWholeFile(std::string(GENINST_SOURCE_DIR) + stored);
+    // The program's help lists every command, byte for byte as the table of
+    // command lines has it for "--help", whatever command the line names
+    // besides.
+    const geninst::testing::TUsageTable table =
+        geninst::testing::ReadUsageTable(std::string(GENINST_SOURCE_DIR) + "/tests/cli/usage.txt");
+    const geninst::testing::TUsageCase* stored = table.Find("--help");
+    ASSERT_NE(stored, nullptr);
+    const std::string help = stored->Out();
     ASSERT_FALSE(help.empty());
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--help"}, {"-h"}, {"--folder", "generate", "--help"}}) {

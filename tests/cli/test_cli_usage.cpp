@@ -1,12 +1,14 @@
 // The command line as scripts and users meet it: for each line of the
-// table in tests/cli/usage/ (one per system), the standard output, the
-// standard error and the exit status, byte for byte. Help, --version, wrong
+// table in tests/cli/usage.txt (the lines of one system marked), the
+// standard output, the standard error and the exit status, byte for byte;
+// GENINST_RECORD=1 rewrites this system's lines from the program's answers. Help, --version, wrong
 // usage of every kind, options before and after the command, values that
 // start with '-', "--opt=value", "--" and the lines that name several
 // commands.
 #include "support/cli_run.h"
 #include "support/programs.h"
 #include "support/test_host.h"
+#include "support/usage_table.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +19,6 @@
 namespace {
 
 using geninst::testing::ReadWholeFile;
-
-// One line of the table: "$ ARGUMENTS", then "out: TEXT" and "err: TEXT",
-// a line each, then "exit N".
-struct TUsageCase {
-    std::string Line;
-    std::string Out, Err;
-    int Exit = -1;
-};
 
 // The words of a line: separated by blanks; '...' taken as it stands; a
 // backslash takes the next character (\t a tab, \n a line end).
@@ -56,27 +50,6 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
-std::vector<TUsageCase> ReadTable(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::vector<TUsageCase> cases;
-    for (std::string line; std::getline(file, line);) {
-        if (line.starts_with("$ ") || line == "$") {
-            cases.push_back({line.substr(std::min<std::size_t>(2, line.size())), "", "", -1});
-        } else if (cases.empty() || line.empty() || line.starts_with("#")) {
-            continue;
-        } else if (line.starts_with("out:")) {
-            cases.back().Out += line.substr(std::min<std::size_t>(5, line.size())) + "\n";
-        } else if (line.starts_with("err:")) {
-            cases.back().Err += line.substr(std::min<std::size_t>(5, line.size())) + "\n";
-        } else if (line.starts_with("exit ")) {
-            cases.back().Exit = std::stoi(line.substr(5));
-        } else {
-            ADD_FAILURE() << "not a line of the table: " << line;
-        }
-    }
-    return cases;
-}
-
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
     for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
         text.replace(at, from.size(), to);
@@ -86,32 +59,54 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 } // namespace
 
 TEST(CommandLineUsage, EveryLineAsTheTableHasIt) {
-#ifdef _WIN32
-    const char* table = "/tests/cli/usage/windows.txt";
-#else
-    const char* table = "/tests/cli/usage/posix.txt";
-#endif
-    const std::vector<TUsageCase> cases = ReadTable(std::string(GENINST_SOURCE_DIR) + table);
-    ASSERT_GT(cases.size(), 250u);
+    using namespace geninst::testing;
+    const std::string path = std::string(GENINST_SOURCE_DIR) + "/tests/cli/usage.txt";
+    TUsageTable table = ReadUsageTable(path);
+    ASSERT_GT(table.Cases.size(), 250u);
+    const bool recording = RecordingUsage();
     const std::string data =
         ReadWholeFile(std::string(GENINST_SOURCE_DIR) + "/data/Data/Data_From_Fendru.txt");
-    for (const TUsageCase& c : cases) {
+    const std::string version = std::string("geninst-cli ") + GENINST_VERSION;
+    for (TUsageCase& c : table.Cases) {
         // Each line in a program folder of its own, which is its working folder too: {F}.
-        geninst::testing::TTestHost host;
+        TTestHost host;
         host.WriteFile("Data/Data_From_Fendru.txt", data);
         const std::string folder = host.ProgramFolder();
+        const std::string jsonFolder = Replaced(folder, "\\", "\\\\");
         std::vector<std::string> arguments = Words(c.Line);
         for (std::string& argument : arguments)
             argument = Replaced(argument, "{F}", folder);
-        const auto expected = [&](const std::string& text) {
-            return Replaced(
-                Replaced(Replaced(text, "{F:json}", Replaced(folder, "\\", "\\\\")), "{F}", folder),
-                "geninst-cli {VERSION}\n", std::string("geninst-cli ") + GENINST_VERSION + "\n");
+        const auto filled = [&](const std::string& text) {
+            std::string line = Replaced(Replaced(text, "{F:json}", jsonFolder), "{F}", folder);
+            return line.ends_with("geninst-cli {VERSION}")
+                       ? Replaced(line, "geninst-cli {VERSION}", version)
+                       : line;
         };
-        const geninst::testing::TProgramResult r =
-            geninst::testing::RunCommandLine(arguments, folder);
-        EXPECT_EQ(r.Exit, c.Exit) << "$ " << c.Line;
-        EXPECT_EQ(r.Out, expected(c.Out)) << "$ " << c.Line;
-        EXPECT_EQ(r.Err, expected(c.Err)) << "$ " << c.Line;
+        const auto filledText = [&](const std::string& text) {
+            std::string filledLines;
+            for (std::size_t begin = 0; begin < text.size();) {
+                const std::size_t end = text.find('\n', begin);
+                filledLines += filled(text.substr(begin, end - begin)) + "\n";
+                begin = end + 1;
+            }
+            return filledLines;
+        };
+        const TProgramResult r = RunCommandLine(arguments, folder);
+        if (recording) {
+            const auto placeholders = [&](const std::string& line) {
+                if (line.ends_with(version))
+                    return Replaced(line, version, "geninst-cli {VERSION}");
+                // Where the folder is the same written in JSON, {F} says it.
+                return Replaced(jsonFolder == folder ? line
+                                                     : Replaced(line, jsonFolder, "{F:json}"),
+                                folder, "{F}");
+            };
+            c = RecordedCase(c, {r.Out, r.Err, r.Exit}, filled, placeholders);
+            continue;
+        }
+        EXPECT_EQ(r.Exit, c.Exit()) << "$ " << c.Line;
+        EXPECT_EQ(r.Out, filledText(c.Out())) << "$ " << c.Line;
+        EXPECT_EQ(r.Err, filledText(c.Err())) << "$ " << c.Line;
     }
+    if (recording) WriteUsageTable(path, table);
 }

@@ -414,7 +414,7 @@ TEST(FigureFormats, TitleAndSubtitleLeftOut) {
         {{"--title", ""}, "", subtitle},
         {{"--no-subtitle"}, title, ""},
         {{"--subtitle", ""}, title, ""},
-        {{"--no-subtitle=no"}, title, subtitle},
+        {{"--no-subtitle=false"}, title, subtitle},
         {{"--title", "", "--no-subtitle"}, "", ""},
         {{"--title", "", "--subtitle", ""}, "", ""},
         {{"--title", "Sweep", "--subtitle", "capacity 150"}, "Sweep", "capacity 150"},

@@ -1045,7 +1045,8 @@ TEST(Figure, WrongUsage) {
         {{"--title", "two\nlines"}, "geninst-cli: --title takes one line of text"},
         {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
         {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
-        {{"--rounding", "ceil"}, "geninst-cli: --rounding: ceil not in {nint,round,exact,none}"},
+        {{"--rounding", "ceil"},
+         "geninst-cli: --rounding takes nint, round, exact or none, not 'ceil'"},
         {{"--print-size", "3.5in"},
          "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
          "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "
@@ -1062,8 +1063,8 @@ TEST(Figure, WrongUsage) {
         {{"--print-size", "3..5in,3in"}, "geninst-cli: --print-size takes "},
         {{"--print-size", "3in,3in,3in"}, "geninst-cli: --print-size takes "},
         {{"--print-size", " 3in,3in"}, "geninst-cli: --print-size takes "},
-        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format: "},
-        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size: "},
+        {{"--format", "png", "--format", "svg"}, "geninst-cli: --format is given twice"},
+        {{"--size", "200,200", "--size", "300,300"}, "geninst-cli: --size is given twice"},
         {{"--output", "figures/"},
          "geninst-cli: --output takes the pictures' path without extension, such as figures/h1, "
          "not the folder 'figures/'"},
