@@ -27,6 +27,9 @@ std::string PicturesProblem(const std::string& tmp, const std::string& name) {
         case TPictureState::Earlier:
             state = " is left from an earlier plot";
             break;
+        case TPictureState::Cut:
+            state = " is cut short";
+            break;
         }
         wrong += (wrong.empty() ? "" : ", ") + PrintedPath(picture) + state;
     }

@@ -4,7 +4,10 @@
 #include "platform/host.h"
 #include "textfiles/pendingfile.h"
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
 namespace geninst {
@@ -27,6 +30,62 @@ std::string TPlotLock::PathIn(const std::string& programFolder) {
     return programFolder + "tmp" + PathSeparator + "plot.lock";
 }
 
+namespace {
+
+// Whether the file's last bytes are the end its format puts last: a PNG's
+// IEND chunk, a GIF's trailer byte, an EMF's EOF record (its size repeated
+// in its last four bytes). Other extensions are taken as they are.
+bool EndsWhole(const std::string& picture) {
+    const std::string_view extension =
+        std::string_view(picture).substr(std::min(picture.size(), picture.rfind('.')));
+    constexpr std::size_t Kept = 64;
+    char tail[Kept];
+    std::size_t size = 0;
+    platform::TFileHandle file = platform::NoFile;
+    if (platform::OpenFileForReading(picture, file) != 0) return false;
+    char buffer[64 * 1024];
+    bool read = true;
+    for (std::size_t got = 1; got > 0;) {
+        if (platform::ReadFile(file, buffer, sizeof buffer, got) != 0) {
+            read = false;
+            break;
+        }
+        if (got >= Kept) {
+            std::memcpy(tail, buffer + got - Kept, Kept);
+            size = Kept;
+        } else if (got > 0) {
+            const std::size_t keep = std::min(size, Kept - got);
+            std::memmove(tail, tail + size - keep, keep);
+            std::memcpy(tail + keep, buffer, got);
+            size = keep + got;
+        }
+    }
+    platform::CloseFile(file);
+    if (!read) return false;
+    const auto word = [&](std::size_t from) { // little-endian, from the tail's start
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value =
+                value << 8 | static_cast<unsigned char>(tail[from + static_cast<std::size_t>(i)]);
+        return value;
+    };
+    if (extension == ".png") {
+        constexpr char End[] = "\0\0\0\0IEND\xAE\x42\x60\x82";
+        return size >= 12 && std::memcmp(tail + size - 12, End, 12) == 0;
+    }
+    if (extension == ".gif") return size >= 1 && tail[size - 1] == 0x3B;
+    if (extension == ".emf") {
+        constexpr uint32_t EndOfFile = 14; // EMR_EOF
+        if (size < 20) return false;
+        const uint32_t record = word(size - 4);
+        return record >= 20 && record <= size && word(size - record) == EndOfFile &&
+               word(size - record + 4) == record;
+    }
+    return true;
+}
+
+} // namespace
+
 TPictureState PictureState(const std::string& picture, const std::string& script) {
     namespace fs = std::filesystem;
     const fs::path path(std::u8string(picture.begin(), picture.end()));
@@ -40,7 +99,8 @@ TPictureState PictureState(const std::string& picture, const std::string& script
     if (error) return TPictureState::Written;
     const auto started =
         fs::last_write_time(fs::path(std::u8string(script.begin(), script.end())), error);
-    return !error && written < started ? TPictureState::Earlier : TPictureState::Written;
+    if (!error && written < started) return TPictureState::Earlier;
+    return EndsWhole(picture) ? TPictureState::Written : TPictureState::Cut;
 }
 
 void CopyPicture(const std::string& from, const std::string& to) {

@@ -36,11 +36,13 @@ private:
 };
 
 // What gnuplot left of a picture that it was to write.
-enum class TPictureState { Written, Missing, Empty, Earlier };
+enum class TPictureState { Written, Missing, Empty, Earlier, Cut };
 
 // The state of `picture`, judged against `script`: the plot script that the
 // command wrote just before it started gnuplot, whose time of writing stands
-// for the plot's start. A picture older than it is one of an earlier plot.
+// for the plot's start. A picture older than it is one of an earlier plot;
+// one whose last record is not its format's end (EMF, PNG, GIF, by its
+// extension) was cut short, as when the disk fills up under gnuplot.
 TPictureState PictureState(const std::string& picture, const std::string& script);
 
 // Copies the file `from` to `to`, making the folders on the way; the copy

@@ -25,6 +25,7 @@ using geninst::testing::TProgramFolder;
 using geninst::testing::TProgramResult;
 using geninst::testing::TTestHost;
 using geninst::testing::WaitUntil;
+using geninst::testing::WholePictureShellFunction;
 namespace fs = std::filesystem;
 
 namespace {
@@ -269,8 +270,16 @@ TEST(PlotEndToEnd, PicturesThatGnuplotDidNotWriteWholeAreAFailure) {
     const std::string gnuplot = FindProgramOnPath("gnuplot");
     ASSERT_FALSE(gnuplot.empty());
     const TFakeGnuplot fullDisk("trap '' XFSZ\nulimit -f 0\nexec " + gnuplot + " \"$@\"\n"),
+        // The disk fills up under gnuplot: each picture stops after its
+        // first block, short of its format's end.
+        fillsUp("trap '' XFSZ\nulimit -f 1\nexec " + gnuplot + " \"$@\"\n"),
+        // A picture of each kind with its last byte lost, beside whole ones.
+        cutOne(std::string(WholePictureShellFunction) +
+               "picture courbe.emf\npicture courbe.png\npicture courbe.gif\n"
+               "/usr/bin/head -c -1 courbe.png > cut && /bin/mv cut courbe.png\n"),
         writesNothing("exit 0\n"),
-        writesTwo("printf picture > courbe.emf\nprintf picture > courbe.gif\n");
+        writesTwo(std::string(WholePictureShellFunction) +
+                  "picture courbe.emf\npicture courbe.gif\n");
     const std::string emptyCourbe = "%tcourbe.emf is empty, %tcourbe.png is empty, %tcourbe.gif "
                                     "is empty";
     const struct {
@@ -303,6 +312,12 @@ TEST(PlotEndToEnd, PicturesThatGnuplotDidNotWriteWholeAreAFailure) {
          "%tcourbe.emf is left from an earlier plot, %tcourbe.png is left from an earlier plot, "
          "%tcourbe.gif is left from an earlier plot"},
         {"two of three written", writesTwo, {"instance", "H1"}, false, "%tcourbe.png is missing"},
+        {"the disk filled up while gnuplot wrote",
+         fillsUp,
+         {"instance", "H1"},
+         false,
+         "%tcourbe.emf is cut short, %tcourbe.png is cut short, %tcourbe.gif is cut short"},
+        {"one picture cut short", cutOne, {"instance", "H1"}, false, "%tcourbe.png is cut short"},
     };
     for (const auto& c : cases) {
         TProgramFolder folder;
@@ -334,7 +349,8 @@ TEST(PlotEndToEnd, WhatGnuplotLeavesRunningDoesNotHoldThePlotLock) {
     // As gnuplot's screen window outlives gnuplot: a child that goes on
     // after gnuplot has written the pictures and ended.
     const TFakeGnuplot lingering(
-        "for picture in courbe.emf courbe.png courbe.gif; do printf picture > \"$picture\"; done\n"
+        std::string(WholePictureShellFunction) +
+        "for p in courbe.emf courbe.png courbe.gif; do picture \"$p\"; done\n"
         "/bin/sleep 300 </dev/null >/dev/null 2>&1 &\n"
         "echo $! > lingering.pid\n");
     TProgramFolder folder;

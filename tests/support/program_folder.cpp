@@ -19,6 +19,19 @@ TProgramFolder::TProgramFolder(bool withFrontEnd) {
                   Utf8Path(PathOf("Solution/Solution.txt")));
 }
 
+// A PNG's IEND chunk, a GIF's trailer, an EMF's EOF record (type 14, 20
+// bytes, its size again last).
+const char* const WholePictureShellFunction =
+    "picture() {\n"
+    "  case $1 in\n"
+    "  *.png) printf '.png\\000\\000\\000\\000IEND\\256B`\\202' ;;\n"
+    "  *.gif) printf '.gif;' ;;\n"
+    "  *.emf) printf '.emf\\016\\000\\000\\000\\024\\000\\000\\000\\000\\000\\000\\000"
+    "\\020\\000\\000\\000\\024\\000\\000\\000' ;;\n"
+    "  *) printf .%s \"${1##*.}\" ;;\n"
+    "  esac > \"$1\"\n"
+    "}\n";
+
 std::string TProgramFolder::FrontEnd() const {
     return PathOf("gnuplot/bin/wgnuplot") + ProgramSuffix;
 }
@@ -33,9 +46,9 @@ void TProgramFolder::UseSlowFrontEnd() const {
     // The pictures that the script names, drawing nothing, as the stand-in
     // of Windows writes them.
     std::ofstream(FrontEnd()) << "#!/bin/sh\nsleep 1\n"
-                                 "sed -n 's/^set output \"\\(.*\\)\"\\r$/\\1/p' genere.plt |\n"
-                                 "  while read -r picture; do printf .%s \"${picture##*.}\" "
-                                 "> \"$picture\"; done\n"
+                              << WholePictureShellFunction
+                              << "sed -n 's/^set output \"\\(.*\\)\"\\r$/\\1/p' genere.plt |\n"
+                                 "  while read -r p; do picture \"$p\"; done\n"
                                  "touch ended\n";
     fs::permissions(FrontEnd(), fs::perms::owner_all);
 #endif

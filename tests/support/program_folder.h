@@ -10,6 +10,12 @@
 
 namespace geninst::testing {
 
+// A shell function, `picture FILE`, that writes FILE as the smallest file
+// that ends as its format must (EMF, PNG or GIF, by its extension; the
+// extension written first): what the stand-ins of gnuplot write in place of
+// a drawing, which the plot commands take as whole.
+extern const char* const WholePictureShellFunction;
+
 // Data/, Solution/ with the sample Solution.txt, tmp/, and in gnuplot/bin/
 // the front end that the plot commands start, or none. It is the built
 // front end on POSIX systems; on Windows, whose wine has no gnuplot for the
@@ -22,7 +28,7 @@ public:
     // The front end's path: gnuplot/bin/wgnuplot, with the system's suffix.
     std::string FrontEnd() const;
     // A front end that takes a second, writes the pictures that the script
-    // names (each holding its extension, drawing nothing), then "ended" in
+    // names (WholePictureShellFunction's, drawing nothing), then "ended" in
     // its working folder.
     void UseSlowFrontEnd() const;
     // Removes the front end, once no run of it holds it any more.

@@ -1,7 +1,7 @@
 // Stands in for gnuplot's Windows front end: writes the pictures that
 // genere.plt names into the working folder, each holding its extension
-// (".png"), then its command line and its working folder, one a line in
-// UTF-8, into "started.txt" there, and ends. With a file "slow" beside it,
+// (".png") and the end of its format, then its command line and its working
+// folder, one a line in UTF-8, into "started.txt" there, and ends. With a file "slow" beside it,
 // it then takes a second more and writes "ended" in the working folder last;
 // with a file "nopictures", it writes no picture.
 #include "platform/text.h"
@@ -23,6 +23,16 @@ bool Marked(const wchar_t* name) {
     return GetFileAttributesW(marker.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The smallest file that ends as the format of `extension` must, the
+// extension first: a PNG's IEND chunk, a GIF's trailer, an EMF's EOF record.
+std::string WholePicture(const std::string& extension) {
+    using namespace std::string_literals;
+    if (extension == ".png") return extension + "\0\0\0\0IEND\xAE\x42\x60\x82"s;
+    if (extension == ".gif") return extension + ";";
+    if (extension == ".emf") return extension + "\x0E\0\0\0\x14\0\0\0\0\0\0\0\x10\0\0\0\x14\0\0\0"s;
+    return extension;
+}
+
 // As gnuplot would, but drawing nothing: the files of the script's "set
 // output" lines, by their names alone (the working folder is theirs).
 void WritePictures() {
@@ -34,7 +44,7 @@ void WritePictures() {
         const std::size_t name = line.find_last_of('/', end) + 1;
         if (end <= output.size() || name == 0) continue;
         const std::string file = line.substr(name, end - name);
-        std::ofstream(file, std::ios::binary) << file.substr(file.rfind('.'));
+        std::ofstream(file, std::ios::binary) << WholePicture(file.substr(file.rfind('.')));
     }
 }
 

@@ -131,7 +131,7 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\ended"))) << "it waited for the front end";
     EXPECT_EQ(result.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
-    EXPECT_EQ(geninst::testing::ReadWholeFile(prefix + ".png"), ".png");
+    EXPECT_TRUE(geninst::testing::ReadWholeFile(prefix + ".png").starts_with(".png"));
     EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\plot.lock")));
 }
 
