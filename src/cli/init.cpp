@@ -2,6 +2,10 @@
 
 #include "cli/output.h"
 #include "platform/commandline.h"
+#ifdef _WIN32
+#include "platform/file.h"
+#include "platform/text.h"
+#endif
 
 #include <filesystem>
 #include <system_error>
@@ -60,19 +64,39 @@ void LayDown(TOutputText& err, const fs::path& from, const fs::path& to, bool li
 }
 
 #ifdef _WIN32
-// The front end's folder, gnuplot\, is copied whole with what stands beside
-// it (links need rights that Windows users seldom have).
-void CopyGnuplot(TOutputText& err, const fs::path& from, const fs::path& to) {
-    const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
-    if (IsThere(frontEnd)) return SayKept(err, frontEnd);
+// `from` copied to the new file `to` through the system's own file calls
+// (the standard library's copy takes any two folders of one drive for the
+// same one); 0 or the code of the first call that failed. A file begun and
+// not finished is removed.
+int32_t CopyAsNewFile(const std::string& from, const std::string& to) {
+    platform::TFileHandle source = platform::NoFile, target = platform::NoFile;
+    int32_t code = platform::OpenFileForReading(from, source);
+    if (code != 0) return code;
+    code = platform::CreateNewFileForWriting(to, target);
+    char buffer[65536];
+    for (std::size_t got = 0;
+         code == 0 && (code = platform::ReadFile(source, buffer, sizeof buffer, got)) == 0 &&
+         got > 0;)
+        code = platform::WriteFile(target, buffer, got);
+    platform::CloseFile(source);
+    if (target == platform::NoFile) return code;
+    if (const int32_t closed = platform::CloseFile(target); code == 0) code = closed;
+    if (code != 0) platform::RemoveFile(to);
+    return code;
+}
+
+// The front end is copied as a file (links need rights that Windows users
+// seldom have).
+void CopyFrontEnd(TOutputText& err, const fs::path& from, const fs::path& to) {
+    if (IsThere(to)) return SayKept(err, to);
     std::error_code error;
-    if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
-        return SayProblem(
-            err, "no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
-                     TextOf(frontEnd) +
-                     " is missing: unpack the Geninst zip again, whose gnuplot\\bin\\ has it");
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
-    if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
+    if (!fs::exists(from, error))
+        return SayProblem(err, "no " + TextOf(from) + " to copy, so " + TextOf(to) +
+                                   " is missing: unpack the Geninst zip again, whose "
+                                   "gnuplot\\bin\\ has it");
+    if (const int32_t code = CopyAsNewFile(TextOf(from), TextOf(to)); code != 0)
+        throw TInitProblem{"cannot copy " + TextOf(from) + " to " + TextOf(to) + ": " +
+                           platform::SystemErrorText(static_cast<unsigned long>(code))};
 }
 #endif
 
@@ -103,7 +127,8 @@ public:
                 LayDown(host.Err(), (from / PathOf(sample)).make_preferred(),
                         (folder / PathOf(sample)).make_preferred(), false);
 #ifdef _WIN32
-            CopyGnuplot(host.Err(), from / "gnuplot", folder / "gnuplot");
+            CopyFrontEnd(host.Err(), from / "gnuplot" / "bin" / "wgnuplot.exe",
+                         folder / "gnuplot" / "bin" / "wgnuplot.exe");
 #else
             LayDown(host.Err(), from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot",
                     true);
