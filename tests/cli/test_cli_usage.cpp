@@ -108,8 +108,16 @@ TEST(CommandLineUsage, EveryLineAsTheTableHasIt) {
                 Replaced(Replaced(text, "{F:json}", Replaced(folder, "\\", "\\\\")), "{F}", folder),
                 "geninst-cli {VERSION}\n", std::string("geninst-cli ") + GENINST_VERSION + "\n");
         };
+        // gnuplot as the table says: on Windows the one that GENINST_GNUPLOT
+        // names in {F}, which is not there.
+#ifdef _WIN32
+        const std::vector<std::string> environment{"GENINST_GNUPLOT=" + folder +
+                                                   "gnuplot\\wgnuplot.exe"};
+#else
+        const std::vector<std::string> environment;
+#endif
         const geninst::testing::TProgramResult r =
-            geninst::testing::RunCommandLine(arguments, folder);
+            geninst::testing::RunCommandLine(arguments, folder, environment);
         EXPECT_EQ(r.Exit, c.Exit) << "$ " << c.Line;
         EXPECT_EQ(r.Out, expected(c.Out)) << "$ " << c.Line;
         EXPECT_EQ(r.Err, expected(c.Err)) << "$ " << c.Line;

@@ -2,7 +2,8 @@
 # The Windows zip as a user meets it: built by scripts/package-windows,
 # listed, its texts in Windows' line ends, the version resources in its
 # programs, and unpacked and run under wine: an instance file written, and
-# the front end saying that it found no gnuplot (none is installed there).
+# the plot command and the front end saying that they found no gnuplot (none
+# is installed there).
 #   tests/install/windows-zip.sh [ZIP]   (without one, builds it)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -60,7 +61,16 @@ wine_run="$PWD/cmake/wine-run"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" "$prefix" "$@"; }
 out=$(run "$folder/geninst-cli.exe" generate H1 2>"$scratch/err") || fail "generate H1: $(cat "$scratch/err")"
 [ -f "$folder/Data/Fendru_H_1_Instance_20_10.txt" ] || fail "generate H1 wrote $out"
-run "$folder/geninst-cli.exe" instance H1 >/dev/null 2>"$scratch/err" || fail "instance H1: $(cat "$scratch/err")"
+# Without a gnuplot the plot fails, says where it looked, and starts no
+# front end; its files are written all the same.
+status=0
+out=$(run "$folder/geninst-cli.exe" instance H1 2>"$scratch/err") || status=$?
+[ "$status" = 1 ] || fail "instance H1 without gnuplot ended with $status: $out $(cat "$scratch/err")"
+[ -z "$out" ] || fail "instance H1 without gnuplot printed $out"
+head -n 1 "$scratch/err" | grep -qx 'geninst-cli: Geninst found no gnuplot. It looked for:' ||
+  fail "instance H1 without gnuplot said: $(cat "$scratch/err")"
+grep -q 'set GENINST_GNUPLOT to the path of its bin\\wgnuplot.exe' "$scratch/err" ||
+  fail "instance H1 without gnuplot did not say how to install it: $(cat "$scratch/err")"
 [ -f "$folder/tmp/genere.plt" ] || fail "instance H1 wrote no genere.plt"
 status=0
 (cd "$folder/tmp" && run ../gnuplot/bin/wgnuplot.exe genere.plt) 2>"$scratch/err" || status=$?
