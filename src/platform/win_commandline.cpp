@@ -2,6 +2,7 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -27,11 +28,42 @@ BOOL WINAPI RestoreOnInterrupt(DWORD) {
     return FALSE; // and end as the system ends a program on Ctrl+C
 }
 
+// A standard stream. A console takes the text in UTF-16, which it shows
+// whatever its code page; a file or a pipe takes the UTF-8 bytes as they
+// are, through the C runtime's stream in the binary mode set below.
+struct TStandardStream {
+    DWORD Which;
+    std::string Pending; // the start of a character that the last write cut off
+};
+
+TStandardStream StandardOutput{STD_OUTPUT_HANDLE, {}};
+TStandardStream StandardError{STD_ERROR_HANDLE, {}};
+
+void Write(TStandardStream& stream, std::string_view bytes) {
+    const HANDLE handle = GetStdHandle(stream.Which);
+    DWORD mode = 0;
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE || !GetConsoleMode(handle, &mode)) {
+        std::FILE* const file = stream.Which == STD_OUTPUT_HANDLE ? stdout : stderr;
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fflush(file);
+        return;
+    }
+    const std::wstring text = platform::WideTextOfPiece(stream.Pending, bytes);
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 16384));
+        if (!WriteConsoleW(handle, text.data() + done, piece, &written, nullptr) || written == 0)
+            return; // a console that takes nothing more
+        done += written;
+    }
+}
+
 } // namespace
 
 std::vector<std::string> CommandLineArguments(int, char**) {
-    // The console shows the accented letters of the messages as they are
-    // written, in UTF-8; the output is the same bytes as on other systems.
+    // The console reads bytes written into it as UTF-8 while the program
+    // runs; its own text reaches a console in UTF-16 (Write), and files and
+    // pipes get the same bytes as on other systems.
     if (const UINT own = GetConsoleOutputCP(); own != 0 && own != CP_UTF8) {
         ConsoleCodePage = own;
         std::atexit(RestoreConsoleCodePage);
@@ -51,16 +83,12 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return arguments;
 }
 
-// Through the C runtime's streams, in the binary mode set above: the
-// console takes the UTF-8 bytes as they are.
 void WriteStandardOutput(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-    std::fflush(stdout);
+    Write(StandardOutput, bytes);
 }
 
 void WriteStandardError(std::string_view bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), stderr);
-    std::fflush(stderr);
+    Write(StandardError, bytes);
 }
 
 std::string AbsolutePath(const std::string& path) {
