@@ -1,6 +1,7 @@
 #include "cli/init.h"
 
 #include "cli/output.h"
+#include "cli/shownpath.h"
 #include "platform/commandline.h"
 #ifdef _WIN32
 #include "platform/file.h"
@@ -116,6 +117,8 @@ public:
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const std::string& folderText = given.Value("DIR");
         if (folderText.empty()) throw TUsageError{"DIR is empty"};
+        if (const std::string problem = QuoteEndingFolder("DIR", folderText); !problem.empty())
+            throw TUsageError{problem};
         const fs::path from = PathOf(host.ProgramFolder());
         fs::path folder = PathOf(AbsolutePath(folderText)).lexically_normal();
         if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
