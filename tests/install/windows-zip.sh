@@ -52,6 +52,12 @@ for program in geninst.exe geninst-cli.exe gnuplot/bin/wgnuplot.exe; do
     grep -qxF -- "$text" <<<"$texts" || fail "$program has no version text '$text'"
   done
 done
+# The window's help labels name the README that the zip holds.
+named=$(strings "$folder/geninst.exe" | grep -o 'README\.[A-Za-z]*' | sort -u)
+[ -n "$named" ] || fail "the window names no README"
+for file in $named; do
+  grep -qx "geninst/$file" <<<"$listing" || fail "the window names $file, which the zip lacks"
+done
 file "$folder/gnuplot/bin/wgnuplot.exe" | grep -q 'PE32+ executable (GUI) x86-64' ||
   fail "the front end is no Windows program of its own: $(file "$folder/gnuplot/bin/wgnuplot.exe")"
 
