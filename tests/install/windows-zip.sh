@@ -65,6 +65,18 @@ file "$folder/gnuplot/bin/wgnuplot.exe" | grep -q 'PE32+ executable (GUI) x86-64
 prefix="$PWD/build/windows/wineprefix"
 wine_run="$PWD/cmake/wine-run"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" "$prefix" "$@"; }
+
+# README.txt shows every command of the help with an example for cmd and
+# one for PowerShell.
+readme=$(tr -d '\r' <"$folder/README.txt")
+commands=$(run "$folder/geninst-cli.exe" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]\{1,\}\) .*/\1/p')
+[ -n "$commands" ] || fail "the help lists no commands"
+for command in $commands; do
+  for shell in 'geninst-cli\.exe' '\.\\geninst-cli\.exe'; do
+    grep -Eq "^ +$shell( --folder [^ ]+)? $command( |\$)" <<<"$readme" ||
+      fail "README.txt has no example of $command as $shell"
+  done
+done
 out=$(run "$folder/geninst-cli.exe" generate H1 2>"$scratch/err") || fail "generate H1: $(cat "$scratch/err")"
 [ -f "$folder/Data/Fendru_H_1_Instance_20_10.txt" ] || fail "generate H1 wrote $out"
 # Without a gnuplot the plot fails, says where it looked, and starts no
