@@ -97,12 +97,12 @@ std::string NoGnuplotText(const TGnuplotSearch& search) {
                                                   : "does not exist") +
                ". Set it to the path of gnuplot's bin\\wgnuplot.exe, or remove it to use the "
                "gnuplot installed in its default place, C:\\Program Files\\gnuplot\\.";
-    std::string text = "Geninst found no gnuplot. It looked for:\n";
+    std::string text = "Geninst found no gnuplot to draw the plot. It looked for:\n";
     for (const std::string& place : search.Looked)
         text += "  " + place + "\n";
     return text + "\nInstall gnuplot 5 for Windows with its installer (from "
                   "http://www.gnuplot.info/download.html) into its default place, "
-                  "C:\\Program Files\\gnuplot\\, and try again. A gnuplot unpacked elsewhere: "
+                  "C:\\Program Files\\gnuplot\\, and plot again. A gnuplot unpacked elsewhere: "
                   "set GENINST_GNUPLOT to the path of its bin\\wgnuplot.exe.";
 }
 

@@ -85,7 +85,7 @@ status=0
 out=$(run "$folder/geninst-cli.exe" instance H1 2>"$scratch/err") || status=$?
 [ "$status" = 1 ] || fail "instance H1 without gnuplot ended with $status: $out $(cat "$scratch/err")"
 [ -z "$out" ] || fail "instance H1 without gnuplot printed $out"
-head -n 1 "$scratch/err" | grep -qx 'geninst-cli: Geninst found no gnuplot. It looked for:' ||
+head -n 1 "$scratch/err" | grep -qx 'geninst-cli: Geninst found no gnuplot to draw the plot. It looked for:' ||
   fail "instance H1 without gnuplot said: $(cat "$scratch/err")"
 grep -q 'set GENINST_GNUPLOT to the path of its bin\\wgnuplot.exe' "$scratch/err" ||
   fail "instance H1 without gnuplot did not say how to install it: $(cat "$scratch/err")"

@@ -90,12 +90,13 @@ TEST(GnuplotSearch, WithoutGnuplotThePlotCommandsFailBeforeTheFrontEndStarts) {
     const char* programFiles = std::getenv("ProgramFiles");
     ASSERT_TRUE(programFiles);
     const std::string nowhere =
-        "geninst-cli: Geninst found no gnuplot. It looked for:\n  " + std::string(programFiles) +
-        "\\gnuplot\\bin\\wgnuplot.exe\n  " + p + "pf86\\gnuplot\\bin\\wgnuplot.exe\n  " + p +
+        "geninst-cli: Geninst found no gnuplot to draw the plot. It looked for:\n  " +
+        std::string(programFiles) + "\\gnuplot\\bin\\wgnuplot.exe\n  " + p +
+        "pf86\\gnuplot\\bin\\wgnuplot.exe\n  " + p +
         "local\\Programs\\gnuplot\\bin\\wgnuplot.exe\n  wgnuplot.exe and gnuplot.exe on PATH\n\n"
         "Install gnuplot 5 for Windows with its installer (from "
         "http://www.gnuplot.info/download.html) into its default place, C:\\Program "
-        "Files\\gnuplot\\, and try again. A gnuplot unpacked elsewhere: set GENINST_GNUPLOT to "
+        "Files\\gnuplot\\, and plot again. A gnuplot unpacked elsewhere: set GENINST_GNUPLOT to "
         "the path of its bin\\wgnuplot.exe.\n";
     const std::string fix =
         ". Set it to the path of gnuplot's bin\\wgnuplot.exe, or remove it to use the gnuplot "
