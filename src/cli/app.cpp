@@ -6,6 +6,7 @@
 #include "cli/help.h"
 #include "cli/output.h"
 #include "cli/parser.h"
+#include "cli/shownpath.h"
 #include "platform/commandline.h"
 #include "platform/programfolder.h"
 
@@ -21,6 +22,8 @@ namespace {
 // into files still hold from another working folder.
 std::string ProgramFolderFrom(std::string folder) {
     if (folder.empty()) throw TUsageError{"--folder needs a folder"};
+    if (const std::string problem = QuoteEndingFolder("--folder", folder); !problem.empty())
+        throw TUsageError{problem};
     folder = AbsolutePath(folder);
     if (folder.back() != PathSeparator) folder += PathSeparator;
     // "./" says nothing where the folder is absolute; ".." stays, since a

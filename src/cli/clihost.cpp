@@ -3,6 +3,7 @@
 #include "cli/output.h"
 #include "cli/shownpath.h"
 #include "platform/file.h"
+#include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
 
 #include <charconv>
@@ -101,6 +102,12 @@ void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coo
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,
                                     const std::string& workingFolder) {
     StartProblem_.clear();
+    // The front end would only say so in a box, which may wait for someone
+    // to close it.
+    if (const TGnuplotSearch search = FindGnuplot(); search.Found.empty()) {
+        StartProblem_ = NoGnuplotText(search);
+        return false;
+    }
     Output_.Flush(); // what was printed comes before the program's own lines
     if (!Wait_) {
         std::string failure;

@@ -7,6 +7,7 @@
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
+#include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
 #include "plot/figurescript.h"
 #include "textfiles/pendingfile.h"
@@ -106,26 +107,13 @@ void RequireOneLine(const TGivenArguments& given, const char* name) {
         throw TUsageError{std::string(name) + " takes one line of text"};
 }
 
-// gnuplot's console program: the one on PATH, or on Windows the one of the
-// Windows gnuplot in the program folder. Empty when there is none.
-std::string GnuplotProgram(const THost& host) {
-#ifdef _WIN32
-    return host.ProgramFolder() + "gnuplot\\bin\\gnuplot.exe";
-#else
-    (void)host;
-    return FindProgramOnPath("gnuplot");
-#endif
-}
-
 // What went wrong with gnuplot, said for the user; empty when nothing did.
-std::string GnuplotProblem(const std::string& gnuplot, const std::string& script,
-                           const TProgramRun& run) {
-    if (gnuplot.empty())
-        return "found no gnuplot on PATH to draw the figure: install gnuplot 5 (Debian: apt-get "
-               "install gnuplot-nox, or gnuplot-qt)";
+std::string GnuplotProblem(const TGnuplotSearch& search, const std::string& gnuplot,
+                           const std::string& script, const TProgramRun& run) {
+    if (search.Found.empty()) return NoGnuplotText(search);
     if (!run.Started)
         return "gnuplot " + ShownPath(gnuplot) + " could not be started (" + run.Failure +
-               "), so no figure was written: install gnuplot 5 there";
+               "), so no figure was written: check the gnuplot installation";
     const int format = run.ExitStatus - 10;
     if (format >= 0 && format <= 2) {
         const auto missing = static_cast<TFigureFormat>(format);
@@ -294,10 +282,12 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     script.WriteText(FigureScript(figure));
     script.Close();
 
-    const std::string gnuplot = GnuplotProgram(host);
+    // Found as the front end finds it; its console program draws the files.
+    const TGnuplotSearch search = FindGnuplot();
+    const std::string gnuplot = ConsoleGnuplot(search.Found);
     host.Output().Flush(); // before gnuplot's messages
     const TProgramRun run = gnuplot.empty() ? TProgramRun{} : RunAndWait(gnuplot, "figure.gp", tmp);
-    if (const std::string problem = GnuplotProblem(gnuplot, tmp + "figure.gp", run);
+    if (const std::string problem = GnuplotProblem(search, gnuplot, tmp + "figure.gp", run);
         !problem.empty()) {
         SayProblem(host.Err(), problem);
         return Failed;

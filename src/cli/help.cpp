@@ -12,8 +12,9 @@ namespace {
 #ifdef _WIN32
 constexpr const char* Footer =
     "DIR must hold Data\\, Solution\\ and tmp\\, which only init DIR creates; the plot\n"
-    "commands also need the Windows gnuplot in DIR, as gnuplot\\bin\\wgnuplot.exe. An\n"
-    "instance has at most 500 points (A x B).\n"
+    "commands also need Geninst's gnuplot front end in DIR, gnuplot\\bin\\wgnuplot.exe,\n"
+    "which runs the gnuplot 5 you install (see README.txt). An instance has\n"
+    "at most 500 points (A x B).\n"
     "\n"
     "A flag takes no value, or =true, =false, =1 or =0.\n"
     "\n"

@@ -1,6 +1,7 @@
 #include "cli/init.h"
 
 #include "cli/output.h"
+#include "cli/shownpath.h"
 #include "platform/commandline.h"
 #include "textfiles/pendingfile.h"
 
@@ -67,19 +68,17 @@ void LayDown(TOutputText& err, const fs::path& from, const fs::path& to, bool li
 }
 
 #ifdef _WIN32
-// The front end's folder, gnuplot\, is copied whole with what stands beside
-// it (links need rights that Windows users seldom have).
-void CopyGnuplot(TOutputText& err, const fs::path& from, const fs::path& to) {
-    const fs::path frontEnd = to / "bin" / "wgnuplot.exe";
-    if (IsThere(frontEnd)) return SayKept(err, frontEnd);
+// The front end is copied as a file, through the text layer's own file
+// calls (links need rights that Windows users seldom have, and the standard
+// library's copy takes any two folders of one drive for the same one).
+void CopyFrontEnd(TOutputText& err, const fs::path& from, const fs::path& to) {
+    if (IsThere(to)) return SayKept(err, to);
     std::error_code error;
-    if (!fs::exists(from / "bin" / "wgnuplot.exe", error))
-        return SayProblem(
-            err, "no " + TextOf(from / "bin" / "wgnuplot.exe") + " to copy, so " +
-                     TextOf(frontEnd) +
-                     " is missing: unpack the Geninst zip again, whose gnuplot\\bin\\ has it");
-    fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, error);
-    if (error) throw TInitProblem{"cannot copy " + TextOf(from) + ": " + error.message()};
+    if (!fs::exists(from, error))
+        return SayProblem(err, "no " + TextOf(from) + " to copy, so " + TextOf(to) +
+                                   " is missing: unpack the Geninst zip again, whose "
+                                   "gnuplot\\bin\\ has it");
+    LayDown(err, from, to, false);
 }
 #endif
 
@@ -99,6 +98,8 @@ public:
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const std::string& folderText = given.Value("DIR");
         if (folderText.empty()) throw TUsageError{"DIR is empty"};
+        if (const std::string problem = QuoteEndingFolder("DIR", folderText); !problem.empty())
+            throw TUsageError{problem};
         const fs::path from = PathOf(host.ProgramFolder());
         fs::path folder = PathOf(AbsolutePath(folderText)).lexically_normal();
         if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
@@ -110,7 +111,8 @@ public:
                 LayDown(host.Err(), (from / PathOf(sample)).make_preferred(),
                         (folder / PathOf(sample)).make_preferred(), false);
 #ifdef _WIN32
-            CopyGnuplot(host.Err(), from / "gnuplot", folder / "gnuplot");
+            CopyFrontEnd(host.Err(), from / "gnuplot" / "bin" / "wgnuplot.exe",
+                         folder / "gnuplot" / "bin" / "wgnuplot.exe");
 #else
             LayDown(host.Err(), from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot",
                     true);

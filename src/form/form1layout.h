@@ -45,14 +45,19 @@ struct TControlLayout {
     int Points; // of the stored font
     bool Bold;
     bool OnMenuBarColour = false; // otherwise on the window's colour
+    // The Windows face's text, where it differs from Text, the Qt face's:
+    // the labels that say where help is name what each face's users have,
+    // README.txt in the zip, the manual pages where the program is installed.
+    std::string_view WindowsText = {};
 };
 
-// Where help is found: the manual on systems that have one.
-#if defined(_WIN32)
-inline constexpr std::string_view HelpText = "Help : see Geninst on Windows in README.md";
-#else
-inline constexpr std::string_view HelpText = "Help : man geninst, or geninst-cli --help";
+// The text that the face of this build shows.
+constexpr std::string_view FaceText(const TControlLayout& control) {
+#ifdef _WIN32
+    if (!control.WindowsText.empty()) return control.WindowsText;
 #endif
+    return control.Text;
+}
 
 // In the order of creation, which is the tab order of those that take the
 // focus (every kind but images and labels).
@@ -66,8 +71,8 @@ inline constexpr std::array<TControlLayout, 18> Form1Controls{{
     {"Label6", TControlKind::Label, "Description of solution must be in file Solution.txt", 24, 432, 279, 13, 8, true, true},
     {"Label7", TControlKind::Label, "In the solutioin file use .  (point) and not , (coma)", 24, 448, 391, 20, 12, true, true},
     {"Label5", TControlKind::Label, "Contact : ", 8, 280, 79, 20, 12, true, true},
-    {"Label8", TControlKind::Label, HelpText, 40, 304, 300, 20, 12, true, true},
-    {"Label9", TControlKind::Label, "Problems : see Troubleshooting in README.md", 40, 328, 300, 20, 12, true, true},
+    {"Label8", TControlKind::Label, "Help : man geninst, or geninst-cli --help", 40, 304, 300, 20, 12, true, true, "Help : see README.txt beside geninst.exe"},
+    {"Label9", TControlKind::Label, "Problems : man geninst-cli, EXIT STATUS", 40, 328, 300, 20, 12, true, true, "Problems : see Troubleshooting in README.txt"},
     {"Button1", TControlKind::Button, "Instance representation", 416, 152, 217, 65, 12, false},
     {"Edit1", TControlKind::Edit, "20", 440, 96, 121, 21, 8, false},
     {"Edit2", TControlKind::Edit, "10", 688, 96, 121, 21, 8, false},

@@ -137,9 +137,10 @@ int Run(int argc, char** argv) {
                      std::strerror(errno));
         return 1;
     }
-    const std::string gnuplot = FindGnuplot().Found;
+    const TGnuplotSearch search = FindGnuplot();
+    const std::string& gnuplot = search.Found;
     if (gnuplot.empty()) {
-        std::fprintf(stderr, "wgnuplot: gnuplot was not found on PATH; %s\n", GnuplotToInstall);
+        std::fprintf(stderr, "wgnuplot: %s\n", NoGnuplotText(search).c_str());
         return GnuplotMissing;
     }
     std::signal(SIGPIPE, SIG_IGN); // a gnuplot that stops early ends the writing, not us

@@ -61,16 +61,6 @@ std::optional<std::string> ReadScript(const std::wstring& name) {
     return bytes;
 }
 
-std::string NoGnuplotText(const TGnuplotSearch& search) {
-    std::string text = "Geninst found no gnuplot to draw the plot. It looked for:\n";
-    for (const std::string& place : search.Looked)
-        text += "  " + place + "\n";
-    return text + "\nInstall gnuplot 5 for Windows with its installer (from "
-                  "http://www.gnuplot.info/download.html) into its default place, "
-                  "C:\\Program Files\\gnuplot\\, and plot again. A gnuplot unpacked elsewhere: "
-                  "set GENINST_GNUPLOT to the path of its bin\\wgnuplot.exe.";
-}
-
 // The translated script, in a file of its own in the working folder: a
 // plain ASCII name, whatever the code page, and one that a second plot
 // started meanwhile does not replace. Empty when it cannot be written.

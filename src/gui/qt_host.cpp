@@ -29,9 +29,7 @@ bool TQtHost::StartProgram(const std::string& program, const std::string& parame
     };
     if (access(program.c_str(), X_OK) != 0) throw notStarted(std::strerror(errno));
     if (const TGnuplotSearch search = FindGnuplot(); search.Found.empty())
-        throw TStartError("Aucun gnuplot trouv\xC3\xA9 (" + search.Looked.front() +
-                              ") : installez gnuplot 5 (Debian : apt-get install gnuplot-qt)",
-                          {program, 0, {}});
+        throw TStartError(NoGnuplotText(search), {program, 0, {}});
     std::string failure;
     if (!StartDetached(program, parameter, workingFolder, &failure)) throw notStarted(failure);
     return true;

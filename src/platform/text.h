@@ -5,12 +5,18 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace geninst::platform {
 
 std::wstring WideText(const std::string& text);
 std::string Utf8Text(const std::wstring& text);
 std::string Utf8Text(const wchar_t* text, std::size_t length);
+
+// The UTF-16 text of `pending` followed by the UTF-8 `bytes`, up to their
+// last whole character: the start of a character that the end of `bytes`
+// cuts off stays in `pending` for the next piece.
+std::wstring WideTextOfPiece(std::string& pending, std::string_view bytes);
 
 // `text` in the ANSI code page, character for character: nothing when the
 // code page lacks one of its characters (no best-fit look-alikes).

@@ -3,6 +3,7 @@
 #include "platform/file.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -28,11 +29,51 @@ BOOL WINAPI RestoreOnInterrupt(DWORD) {
     return FALSE; // and end as the system ends a program on Ctrl+C
 }
 
+// A standard stream. A console takes the text in UTF-16, which it shows
+// whatever its code page; a file or a pipe takes the UTF-8 bytes as they
+// are, straight to the stream's handle, whose failure tells its cause.
+struct TStandardStream {
+    DWORD Which;
+    std::string Pending; // the start of a character that the last write cut off
+};
+
+TStandardStream StandardOutput{STD_OUTPUT_HANDLE, {}};
+TStandardStream StandardError{STD_ERROR_HANDLE, {}};
+
+TStreamWrite Write(TStandardStream& stream, std::string_view bytes) {
+    const HANDLE handle = GetStdHandle(stream.Which);
+    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return TStreamWrite::Written; // none
+    DWORD mode = 0;
+    if (!GetConsoleMode(handle, &mode)) {
+        switch (platform::WriteFile(handle, bytes.data(), bytes.size())) {
+        case 0:
+        case ERROR_INVALID_HANDLE: // closed: nothing taken
+            return TStreamWrite::Written;
+        case ERROR_NO_DATA: // a pipe that its reader has closed
+        case ERROR_BROKEN_PIPE:
+        case ERROR_PIPE_NOT_CONNECTED: // so wine says it of a POSIX pipe
+            return TStreamWrite::ReaderGone;
+        default:
+            return TStreamWrite::Failed;
+        }
+    }
+    const std::wstring text = platform::WideTextOfPiece(stream.Pending, bytes);
+    for (std::size_t done = 0; done < text.size();) {
+        DWORD written = 0;
+        const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(text.size() - done, 16384));
+        if (!WriteConsoleW(handle, text.data() + done, piece, &written, nullptr) || written == 0)
+            return TStreamWrite::Failed; // a console that takes nothing more
+        done += written;
+    }
+    return TStreamWrite::Written;
+}
+
 } // namespace
 
 std::vector<std::string> CommandLineArguments(int, char**) {
-    // The console shows the accented letters of the messages as they are
-    // written, in UTF-8; the output is the same bytes as on other systems.
+    // The console reads bytes written into it as UTF-8 while the program
+    // runs; its own text reaches a console in UTF-16 (Write), and files and
+    // pipes get the same bytes as on other systems.
     if (const UINT own = GetConsoleOutputCP(); own != 0 && own != CP_UTF8) {
         ConsoleCodePage = own;
         std::atexit(RestoreConsoleCodePage);
@@ -52,34 +93,12 @@ std::vector<std::string> CommandLineArguments(int, char**) {
     return arguments;
 }
 
-namespace {
-
-// Straight to the stream's handle, whose failure tells its cause; the
-// console takes the UTF-8 bytes as they are.
-TStreamWrite WriteStream(DWORD stream, std::string_view bytes) {
-    const HANDLE handle = GetStdHandle(stream);
-    if (handle == nullptr || handle == INVALID_HANDLE_VALUE) return TStreamWrite::Written; // none
-    switch (platform::WriteFile(handle, bytes.data(), bytes.size())) {
-    case 0:
-    case ERROR_INVALID_HANDLE: // closed: nothing taken
-        return TStreamWrite::Written;
-    case ERROR_NO_DATA: // a pipe that its reader has closed
-    case ERROR_BROKEN_PIPE:
-    case ERROR_PIPE_NOT_CONNECTED: // so wine says it of a POSIX pipe
-        return TStreamWrite::ReaderGone;
-    default:
-        return TStreamWrite::Failed;
-    }
-}
-
-} // namespace
-
 TStreamWrite WriteStandardOutput(std::string_view bytes) {
-    return WriteStream(STD_OUTPUT_HANDLE, bytes);
+    return Write(StandardOutput, bytes);
 }
 
 TStreamWrite WriteStandardError(std::string_view bytes) {
-    return WriteStream(STD_ERROR_HANDLE, bytes);
+    return Write(StandardError, bytes);
 }
 
 std::string AbsolutePath(const std::string& path) {

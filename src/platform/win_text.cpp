@@ -13,6 +13,25 @@ std::wstring WideText(const std::string& text) {
     return wide;
 }
 
+std::wstring WideTextOfPiece(std::string& pending, std::string_view bytes) {
+    std::string text = pending + std::string(bytes);
+    // The first byte of the last character tells how many bytes it takes.
+    std::size_t whole = text.size();
+    for (std::size_t back = 1; back <= 4 && back <= text.size(); ++back) {
+        const auto c = static_cast<unsigned char>(text[text.size() - back]);
+        if ((c & 0xC0) == 0x80) continue; // a byte inside a character
+        const std::size_t length = (c & 0xE0) == 0xC0   ? 2
+                                   : (c & 0xF0) == 0xE0 ? 3
+                                   : (c & 0xF8) == 0xF0 ? 4
+                                                        : 1;
+        if (length > back) whole = text.size() - back;
+        break;
+    }
+    pending = text.substr(whole);
+    text.resize(whole);
+    return WideText(text);
+}
+
 std::string Utf8Text(const wchar_t* text, std::size_t length) {
     if (length == 0) return {};
     const int size = static_cast<int>(length);

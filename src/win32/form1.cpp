@@ -203,7 +203,7 @@ void TForm1::CreateControls() {
     for (int id = FirstControl; id < FirstControl + ControlCount; ++id) {
         const TControlLayout& layout = Form1Controls[static_cast<std::size_t>(id - FirstControl)];
         const TControlClass kind = ClassOf(layout.Kind);
-        const std::wstring text = ControlText(layout.Text);
+        const std::wstring text = ControlText(FaceText(layout));
         int width = Scaled(layout.Width);
         int height = Scaled(layout.Height);
         if (id == ComboBox1) // the closed field and the list of the presets below it

@@ -91,7 +91,15 @@ TEST(CommandLineUsage, EveryLineAsTheTableHasIt) {
             }
             return filledLines;
         };
-        const TProgramResult r = RunCommandLine(arguments, folder);
+        // gnuplot as the table says: on Windows the one that GENINST_GNUPLOT
+        // names in {F}, which is not there.
+#ifdef _WIN32
+        const std::vector<std::string> environment{"GENINST_GNUPLOT=" + folder +
+                                                   "gnuplot\\wgnuplot.exe"};
+#else
+        const std::vector<std::string> environment;
+#endif
+        const TProgramResult r = RunCommandLine(arguments, folder, environment);
         if (recording) {
             const auto placeholders = [&](const std::string& line) {
                 if (line.ends_with(version))

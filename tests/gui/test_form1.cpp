@@ -626,8 +626,9 @@ void TestForm1::PlotThatCannotStartSaysWhy_data() {
         << "Impossible de lancer %fgnuplot/bin/wgnuplot : No such file or directory.";
     QTest::newRow("solution plot, no gnuplot")
         << "Button3" << true
-        << QString::fromUtf8("Aucun gnuplot trouvé (PATH=%p) : installez gnuplot 5 (Debian : "
-                             "apt-get install gnuplot-qt)");
+        << "Geninst found no gnuplot on PATH=%p: install gnuplot 5 on PATH (Debian: apt-get "
+           "install gnuplot-qt on a desktop, which also shows the plot on screen, or gnuplot-nox "
+           "on a server, for the pictures alone)";
 }
 
 void TestForm1::PlotThatCannotStartSaysWhy() {

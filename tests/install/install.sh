@@ -61,6 +61,19 @@ if [ -n "$window" ]; then
   grep -qx "Icon=geninst" "$entry" || fail "no icon in the entry"
   [ -f "$prefix/share/icons/hicolor/256x256/apps/geninst.png" ] || fail "missing icon"
 fi
+if [ -n "$window" ]; then
+  # The window's help labels (its texts are those of form1.ui) name the
+  # manual pages installed, and no file that the install lacks.
+  texts=$(sed -n 's:.*<string>\(.*\)</string>.*:\1:p' "$source/src/gui/form1.ui")
+  pages=$(printf '%s\n' "$texts" | grep -o 'man geninst[a-z-]*' | sort -u | cut -c5-)
+  [ -n "$pages" ] || fail "the window names no manual page"
+  for page in $pages; do
+    [ -f "$prefix/share/man/man1/$page.1.gz" ] || fail "the window names man $page, which is not installed"
+  done
+  for file in $(printf '%s\n' "$texts" | grep -o 'README\.[A-Za-z]*' | sort -u); do
+    [ -n "$(find "$prefix" -name "$file")" ] || fail "the window names $file, which is not installed"
+  done
+fi
 grep -q '^License: Expat' "$prefix/share/doc/geninst/copyright" || fail "no copyright file"
 
 # A second install keeps what the user made of the samples, and lays a

@@ -2,7 +2,8 @@
 # The Windows zip as a user meets it: built by scripts/package-windows,
 # listed, its texts in Windows' line ends, the version resources in its
 # programs, and unpacked and run under wine: an instance file written, and
-# the front end saying that it found no gnuplot (none is installed there).
+# the plot command and the front end saying that they found no gnuplot (none
+# is installed there).
 #   tests/install/windows-zip.sh [ZIP]   (without one, builds it)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -51,6 +52,12 @@ for program in geninst.exe geninst-cli.exe gnuplot/bin/wgnuplot.exe; do
     grep -qxF -- "$text" <<<"$texts" || fail "$program has no version text '$text'"
   done
 done
+# The window's help labels name the README that the zip holds.
+named=$(strings "$folder/geninst.exe" | grep -o 'README\.[A-Za-z]*' | sort -u)
+[ -n "$named" ] || fail "the window names no README"
+for file in $named; do
+  grep -qx "geninst/$file" <<<"$listing" || fail "the window names $file, which the zip lacks"
+done
 file "$folder/gnuplot/bin/wgnuplot.exe" | grep -q 'PE32+ executable (GUI) x86-64' ||
   fail "the front end is no Windows program of its own: $(file "$folder/gnuplot/bin/wgnuplot.exe")"
 
@@ -58,9 +65,30 @@ file "$folder/gnuplot/bin/wgnuplot.exe" | grep -q 'PE32+ executable (GUI) x86-64
 prefix="$PWD/build/windows/wineprefix"
 wine_run="$PWD/cmake/wine-run"
 run() { env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" "$prefix" "$@"; }
+
+# README.txt shows every command of the help with an example for cmd and
+# one for PowerShell.
+readme=$(tr -d '\r' <"$folder/README.txt")
+commands=$(run "$folder/geninst-cli.exe" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]\{1,\}\) .*/\1/p')
+[ -n "$commands" ] || fail "the help lists no commands"
+for command in $commands; do
+  for shell in 'geninst-cli\.exe' '\.\\geninst-cli\.exe'; do
+    grep -Eq "^ +$shell( --folder [^ ]+)? $command( |\$)" <<<"$readme" ||
+      fail "README.txt has no example of $command as $shell"
+  done
+done
 out=$(run "$folder/geninst-cli.exe" generate H1 2>"$scratch/err") || fail "generate H1: $(cat "$scratch/err")"
 [ -f "$folder/Data/Fendru_H_1_Instance_20_10.txt" ] || fail "generate H1 wrote $out"
-run "$folder/geninst-cli.exe" instance H1 >/dev/null 2>"$scratch/err" || fail "instance H1: $(cat "$scratch/err")"
+# Without a gnuplot the plot fails, says where it looked, and starts no
+# front end; its files are written all the same.
+status=0
+out=$(run "$folder/geninst-cli.exe" instance H1 2>"$scratch/err") || status=$?
+[ "$status" = 1 ] || fail "instance H1 without gnuplot ended with $status: $out $(cat "$scratch/err")"
+[ -z "$out" ] || fail "instance H1 without gnuplot printed $out"
+head -n 1 "$scratch/err" | grep -qx 'geninst-cli: Geninst found no gnuplot to draw the plot. It looked for:' ||
+  fail "instance H1 without gnuplot said: $(cat "$scratch/err")"
+grep -q 'set GENINST_GNUPLOT to the path of its bin\\wgnuplot.exe' "$scratch/err" ||
+  fail "instance H1 without gnuplot did not say how to install it: $(cat "$scratch/err")"
 [ -f "$folder/tmp/genere.plt" ] || fail "instance H1 wrote no genere.plt"
 status=0
 (cd "$folder/tmp" && run ../gnuplot/bin/wgnuplot.exe genere.plt) 2>"$scratch/err" || status=$?

@@ -681,8 +681,10 @@ TEST(FrontEnd, MissingGnuplotOrScriptIsSaidOnStandardError) {
     const auto noGnuplot = RunProgram({GENINST_FRONTEND, "genere.plt"}, host.PathOf("tmp"),
                                       {"PATH=" + emptyBin.Path()});
     EXPECT_EQ(noGnuplot.Exit, 127);
-    EXPECT_NE(noGnuplot.Err.find("gnuplot was not found on PATH"), std::string::npos)
-        << noGnuplot.Err;
+    EXPECT_EQ(noGnuplot.Err, "wgnuplot: Geninst found no gnuplot on PATH=" + emptyBin.Path() +
+                                 ": install gnuplot 5 on PATH (Debian: apt-get install gnuplot-qt "
+                                 "on a desktop, which also shows the plot on screen, or "
+                                 "gnuplot-nox on a server, for the pictures alone)\n");
 
     const auto noScript = RunProgram({GENINST_FRONTEND, "missing.plt"}, host.PathOf("tmp"));
     EXPECT_EQ(noScript.Exit, 1);

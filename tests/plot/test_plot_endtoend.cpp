@@ -203,7 +203,8 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
         bool WithFrontEnd;
         std::vector<std::string> Arguments;
         std::string Path;     // PATH for the front end; empty: the system's
-        std::string LastLine; // of standard error; the front end's path stands for %s
+        std::string LastLine; // of standard error; the front end's path stands for %s,
+                              // the PATH given for %p
     } cases[] = {
         {"no front end",
          false,
@@ -219,13 +220,21 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
          "geninst-cli: the gnuplot front end %s could not be started (No such file or "
          "directory); the plot commands need it as gnuplot/bin/wgnuplot in the program folder: "
          "use the program folder that the build lays out, or give --folder one that has it"},
+        // Said before the front end is started, as its own message says it.
         {"no gnuplot on PATH",
          true,
          {"instance", "h2"},
          none.PathVariable(),
-         "geninst-cli: %s found no gnuplot to run (exit status 127), so no picture was written: "
-         "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-qt on a desktop, which also "
-         "shows the plot on screen, or gnuplot-nox on a server, for the pictures alone)"},
+         "geninst-cli: Geninst found no gnuplot on %p: install gnuplot 5 on PATH (Debian: apt-get "
+         "install gnuplot-qt on a desktop, which also shows the plot on screen, or gnuplot-nox on "
+         "a server, for the pictures alone)"},
+        {"no gnuplot on PATH, not waiting",
+         true,
+         {"solution", "H1", "--no-wait"},
+         none.PathVariable(),
+         "geninst-cli: Geninst found no gnuplot on %p: install gnuplot 5 on PATH (Debian: apt-get "
+         "install gnuplot-qt on a desktop, which also shows the plot on screen, or gnuplot-nox on "
+         "a server, for the pictures alone)"},
         {"gnuplot fails",
          true,
          {"instance", "h2"},
@@ -245,9 +254,12 @@ TEST(PlotEndToEnd, FrontEndOrGnuplotThatFailsIsAFailureAndTheFilesStay) {
         if (!c.Path.empty()) environment.push_back(c.Path);
         const TProgramResult result = folder.CliProcess(c.Arguments, environment);
         std::string expected = c.LastLine;
-        expected.replace(expected.find("%s"), 2, folder.PathOf("gnuplot/bin/wgnuplot"));
+        if (const std::size_t at = expected.find("%s"); at != std::string::npos)
+            expected.replace(at, 2, folder.PathOf("gnuplot/bin/wgnuplot"));
         if (const std::size_t tmp = expected.find("%t"); tmp != std::string::npos)
             expected.replace(tmp, 2, folder.PathOf("tmp/"));
+        if (const std::size_t at = expected.find("%p"); at != std::string::npos)
+            expected.replace(at, 2, c.Path);
         EXPECT_EQ(result.Exit, 1) << c.Case;
         EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
         EXPECT_EQ(result.Out, "") << c.Case << ": no pictures to name";
@@ -937,12 +949,13 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
         const char* Case;
         std::string Sol; // the solution's text; empty: none
         std::string Path;
-        std::string LastLine; // of standard error; %s the folder's tmp/
+        std::string LastLine; // of standard error; %s the folder's tmp/, %p the PATH given
     } cases[] = {
         {"bad solution", "Route #1: 1 2 x\n", "", "'x' is not a customer number."},
         {"no gnuplot", "", none.PathVariable(),
-         "geninst-cli: found no gnuplot on PATH to draw the figure: install gnuplot 5 (Debian: "
-         "apt-get install gnuplot-nox, or gnuplot-qt)"},
+         "geninst-cli: Geninst found no gnuplot on %p: install gnuplot 5 on PATH (Debian: apt-get "
+         "install gnuplot-qt on a desktop, which also shows the plot on screen, or gnuplot-nox on "
+         "a server, for the pictures alone)"},
         {"gnuplot fails", "", halfway.PathVariable(),
          "geninst-cli: gnuplot failed on %sfigure.gp (exit status 1; its messages are above), so "
          "no figure was written: check the gnuplot installation"},
@@ -972,6 +985,8 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
             expected.replace(at, 2, folder.PathOf("tmp/"));
         if (const std::size_t at = expected.find("%g"); at != std::string::npos)
             expected.replace(at, 2, c.Path.substr(5) + "gnuplot");
+        if (const std::size_t at = expected.find("%p"); at != std::string::npos)
+            expected.replace(at, 2, c.Path);
         EXPECT_EQ(result.Exit, 1) << c.Case;
         EXPECT_EQ(LastLines(result.Err, 1), std::vector{expected}) << c.Case;
         EXPECT_EQ(result.Out, "") << c.Case;

@@ -85,7 +85,7 @@ TProgramResult TProgramFolder::Cli(const std::vector<std::string>& arguments,
                                    const std::vector<std::string>& setEnvironment) const {
     std::vector<std::string> line{"--folder", ProgramFolder()};
     line.insert(line.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment{"DISPLAY"};
+    std::vector<std::string> environment = Environment();
     environment.insert(environment.end(), setEnvironment.begin(), setEnvironment.end());
     return RunCommandLine(line, RootFolder, environment);
 }

@@ -63,11 +63,19 @@ void TProgramFolder::RemoveFrontEnd() const {
     });
 }
 
+std::vector<std::string> TProgramFolder::Environment() {
+#ifdef _WIN32
+    return {"DISPLAY", "GENINST_GNUPLOT=" GENINST_STANDIN_GNUPLOT};
+#else
+    return {"DISPLAY"};
+#endif
+}
+
 TProgramResult TProgramFolder::CliProcess(const std::vector<std::string>& arguments,
                                           const std::vector<std::string>& setEnvironment) const {
     std::vector<std::string> argv{GENINST_CLI, "--folder", ProgramFolder()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    std::vector<std::string> environment{"DISPLAY"};
+    std::vector<std::string> environment = Environment();
     environment.insert(environment.end(), setEnvironment.begin(), setEnvironment.end());
     return RunProgram(argv, RootFolder, environment);
 }

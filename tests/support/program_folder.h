@@ -20,7 +20,7 @@ extern const char* const WholePictureShellFunction;
 // the front end that the plot commands start, or none. It is the built
 // front end on POSIX systems; on Windows, whose wine has no gnuplot for the
 // built one to run, the tests' stand-in, which writes down in
-// tmp/started.txt how it was started.
+// tmp/started.txt how it was started (and runs no gnuplot).
 class TProgramFolder : public TTestHost {
 public:
     explicit TProgramFolder(bool withFrontEnd = true);
@@ -43,6 +43,11 @@ public:
     // programs it starts write to its standard error too.
     TProgramResult CliProcess(const std::vector<std::string>& arguments,
                               const std::vector<std::string>& setEnvironment = {}) const;
+
+private:
+    // The environment of both: no display, as in CI; on Windows
+    // GENINST_GNUPLOT names the stand-in gnuplot that the plot commands find.
+    static std::vector<std::string> Environment();
 };
 
 } // namespace geninst::testing

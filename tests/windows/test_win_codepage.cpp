@@ -134,7 +134,7 @@ TEST(CodePage, AFolderBeyondTheCodePageIsNamedByItsShortName) {
     // by the folder's own name.
     const auto result =
         RunProgram({GENINST_CLI, "--folder", host.ProgramFolder(), "instance", "H1"},
-                   geninst::testing::RootFolder);
+                   geninst::testing::RootFolder, {"GENINST_GNUPLOT=" GENINST_STANDIN_GNUPLOT});
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_TRUE(result.Out.ends_with(host.ProgramFolder() + "tmp\\courbe.gif\n")) << result.Out;
     const std::string cliScript =

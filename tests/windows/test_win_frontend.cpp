@@ -182,8 +182,8 @@ TEST_F(WindowsFrontEnd, WithoutGnuplotSaysWhereItLookedAndHowToInstallIt) {
     PlaceGnuplot(places + "pf86\\gnuplot\\bin\\wgnuplot.exe");
     const auto chosen = Run({"GENINST_GNUPLOT=" + places + "gone\\wgnuplot.exe"});
     EXPECT_EQ(chosen.Exit, 127);
-    EXPECT_NE(chosen.Err.find("GENINST_GNUPLOT=" + places + "gone\\wgnuplot.exe"),
-              std::string::npos)
+    EXPECT_TRUE(chosen.Err.starts_with("wgnuplot: GENINST_GNUPLOT names " + places +
+                                       "gone\\wgnuplot.exe, which does not exist."))
         << chosen.Err;
     EXPECT_FALSE(Host.Exists("tmp/gnuplot.txt"));
 

@@ -51,6 +51,13 @@ public:
     void ShowMessage(const std::string&) override {}
 };
 
+// geninst-cli as a user runs it, where the plot commands find the stand-in
+// gnuplot (which the stand-in front end never runs).
+geninst::testing::TProgramResult RunCli(const std::vector<std::string>& argv) {
+    return RunProgram(argv, geninst::testing::RootFolder,
+                      {"GENINST_GNUPLOT=" GENINST_STANDIN_GNUPLOT});
+}
+
 bool StandInStarted(const std::string& tmpFolder) {
     return WaitUntil([&] { return fs::exists(Utf8Path(tmpFolder + "started.txt")); });
 }
@@ -110,8 +117,7 @@ TEST(ProgramStart, TheCommandLineStartsTheFrontEndAndReturnsWithoutWaiting) {
     TTempFolder base;
     // The folder's name reaches the program whole.
     const std::string folder = BeyondTheAnsiCodePage(base);
-    const auto result = RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1"},
-                                   geninst::testing::RootFolder);
+    const auto result = RunCli({GENINST_CLI, "--folder", folder, "instance", "H1"});
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_EQ(result.Err, "");
     EXPECT_EQ(result.Out, folder + "tmp\\courbe.emf\n" + folder + "tmp\\courbe.png\n" + folder +
@@ -126,8 +132,7 @@ TEST(ProgramStart, WithOutputTheCommandLineWaitsForTheFrontEndAndCopiesThePictur
     std::ofstream(Utf8Path(folder + "gnuplot\\bin\\slow")) << "";
     const std::string prefix = base.Path() + "figures\\h1";
     const auto result =
-        RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
-                   geninst::testing::RootFolder);
+        RunCli({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix});
     EXPECT_EQ(result.Exit, 0) << result.Err;
     EXPECT_TRUE(fs::exists(Utf8Path(folder + "tmp\\ended"))) << "it waited for the front end";
     EXPECT_EQ(result.Out, prefix + ".emf\n" + prefix + ".png\n" + prefix + ".gif\n");
@@ -141,8 +146,7 @@ TEST(ProgramStart, WithOutputPicturesThatTheFrontEndDidNotWriteAreAFailure) {
     std::ofstream(Utf8Path(folder + "gnuplot\\bin\\nopictures")) << "";
     const std::string prefix = base.Path() + "figures\\h1";
     const auto result =
-        RunProgram({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix},
-                   geninst::testing::RootFolder);
+        RunCli({GENINST_CLI, "--folder", folder, "instance", "H1", "--output", prefix});
     const std::string tmp = folder + "tmp\\";
     EXPECT_EQ(result.Exit, 1);
     EXPECT_EQ(result.Err, "geninst-cli: gnuplot did not write the pictures whole: " + tmp +
@@ -179,7 +183,7 @@ TEST(ProgramStart, TheCommandLineSaysWhereFailuresAreInAFolderOutsideTheAnsiCode
          "Nom de fichier incorrect.\n"},
     };
     for (const auto& c : cases) {
-        const auto result = RunProgram(c.Argv, geninst::testing::RootFolder);
+        const auto result = RunCli(c.Argv);
         std::string expected = c.Err;
         for (std::size_t f; (f = expected.find("%f")) != std::string::npos;)
             expected.replace(f, 2, folder);
@@ -258,8 +262,7 @@ TEST(ProgramStart, PathLimitsAreSaidAsTheyAre) {
         TTempFolder base;
         const std::string folder = FolderOfLength(base, c.Folder);
         ASSERT_EQ(folder.size(), c.Folder);
-        const auto result = RunProgram({GENINST_CLI, "--folder", folder, c.Command, "H1"},
-                                       geninst::testing::RootFolder);
+        const auto result = RunCli({GENINST_CLI, "--folder", folder, c.Command, "H1"});
         std::string expected = c.Err;
         for (std::size_t f; (f = expected.find("%f")) != std::string::npos;)
             expected.replace(f, 2, folder);

@@ -84,7 +84,7 @@ void PrintLayout() {
         Print(name, ClassOfKind(control.Kind) + " " + place);
         if (control.Kind == TControlKind::ComboBox) continue; // it shows the selected item
         std::string text;
-        for (const char c : control.Text)
+        for (const char c : FaceText(control))
             text += c == '\n' ? std::string("\r\n") : std::string(1, c);
         Print(name + ".text", text);
     }
