@@ -69,7 +69,7 @@ run() { env -u DISPLAY -u WAYLAND_DISPLAY "$wine_run" "$prefix" "$@"; }
 # README.txt shows every command of the help with an example for cmd and
 # one for PowerShell.
 readme=$(tr -d '\r' <"$folder/README.txt")
-commands=$(run "$folder/geninst-cli.exe" --help | sed -n '/^Subcommands:/,/^$/s/^  \([a-z]\{1,\}\) .*/\1/p')
+commands=$(run "$folder/geninst-cli.exe" --help | sed -n '/^Commands /,/^$/s/^  \([a-z]\{1,\}\) .*/\1/p')
 [ -n "$commands" ] || fail "the help lists no commands"
 for command in $commands; do
   for shell in 'geninst-cli\.exe' '\.\\geninst-cli\.exe'; do
