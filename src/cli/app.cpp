@@ -61,6 +61,13 @@ int RunCommand(TCommandLine& line, TOutput output, const std::string& installedF
     try {
         if (line.Program.Given("--folder")) {
             programFolder = ProgramFolderFrom(line.Program.Value("--folder"));
+            if (command->Command->WorksInProgramFolder())
+                if (const std::string problem =
+                        PackageFolderProblem(programFolder, installedFolder);
+                    !problem.empty()) {
+                    SayProblem(output.Err, problem);
+                    return Failed;
+                }
         } else if (command->Command->WorksInProgramFolder()) {
             std::string said;
             programFolder = ChooseProgramFolderTelling("geninst-cli", installedFolder, said);

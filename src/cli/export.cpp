@@ -3,6 +3,7 @@
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
 #include "cli/output.h"
+#include "textfiles/pendingfile.h"
 #include "vrplib/vrpfile.h"
 
 namespace geninst::cli {
@@ -10,11 +11,11 @@ namespace geninst::cli {
 namespace {
 
 #ifdef _WIN32
-constexpr const char* OutputHelp =
-    "write FILE (default: DIR\\Data\\Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
+constexpr const char* OutputHelp = "write FILE (folders made as needed; default: "
+                                   "DIR\\Data\\Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
 #else
 constexpr const char* OutputHelp =
-    "write FILE (default: DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
+    "write FILE (folders made as needed; default: DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
 #endif
 
 constexpr TArgument ExportArguments[] = {
@@ -41,9 +42,11 @@ public:
         TVrpOptions options;
         options.Capacity = IntegerValue(given, "--capacity", 1);
         if (given.Given("--vehicles")) options.Vehicles = IntegerValue(given, "--vehicles", 1);
-        const std::string path = given.Given("--output")
-                                     ? given.Value("--output")
-                                     : VrpFilePath(host, choice.A, choice.B, choice.Preset);
+        const bool output = given.Given("--output");
+        const std::string path =
+            output ? given.Value("--output") : VrpFilePath(host, choice.A, choice.B, choice.Preset);
+        // Folders are made for a path the user names, never in the program folder.
+        if (output) MakeFoldersFor(path);
         ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);
         PrintPath(host.Out(), path);
         return Done;

@@ -6,8 +6,10 @@
 #include "textfiles/textfile.h"
 #include "vrplib/solutionfile.h"
 
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <system_error>
 
 namespace geninst::cli {
 
@@ -29,6 +31,22 @@ std::string MissingFolder(const std::string& path) {
         if (!platform::IsFolder(folder)) return folder;
     }
     return {};
+}
+
+bool IsThere(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::symlink_status(
+               std::filesystem::path(std::u8string(path.begin(), path.end())), error)
+               .type() != std::filesystem::file_type::not_found;
+}
+
+// Whether `path` is a file there that the user may not open for reading.
+bool IsUnreadableFile(const std::string& path) {
+    if (path.empty() || !IsThere(path) || platform::IsFolder(path)) return false;
+    platform::TFileHandle file = platform::NoFile;
+    const int32_t code = platform::OpenFileForReading(path, file);
+    if (code == 0) platform::CloseFile(file);
+    return code == io_code::AccessDenied;
 }
 
 // What PathLength counts.
@@ -137,13 +155,18 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
         case io_code::FileNotFound:
             return "the file does not exist";
         case io_code::PathNotFound:
-            if (std::string folder = MissingFolder(place.Path); !folder.empty())
+            if (std::string folder = MissingFolder(place.Path); !folder.empty()) {
+                // A file stands where the path needs a folder, which cannot be made there.
+                if (const std::string file = folder.substr(0, folder.size() - 1); IsThere(file))
+                    return "the path goes on past the file " + PrintedPath(file) +
+                           ", where a folder belongs";
                 // The program folder itself missing is most often a typo.
                 return "the folder " + PrintedPath(folder) +
                        " does not exist (geninst-cli creates no folders" +
                        (ShownPath(programFolder).starts_with(ShownPath(folder))
                             ? "; check --folder)"
                             : ")");
+            }
             if (const std::size_t length = platform::PathLength(place.Path);
                 length > platform::MaxPathLength)
                 return "the path is " + std::to_string(length) + LengthUnits +
@@ -156,6 +179,9 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
                 return "the file is a symbolic link, which is never written through: remove the "
                        "link, then try again";
 #endif
+            // A file there that may not be read was refused to a reading; a
+            // file that reads was refused to a writing.
+            if (IsUnreadableFile(place.Path)) return "access refused: you may not read the file";
             return "access refused: a read-only file or a write-protected folder";
         case io_code::InvalidNumber:
             return NumberHint(place);

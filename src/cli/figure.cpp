@@ -265,9 +265,7 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     figure.PrintWidth = printWidth;
     figure.PrintHeight = printHeight;
     // gnuplot draws each file under a name of its own, put in place once all are whole.
-    std::error_code ignored; // a folder that could not be made fails the first file's making
-    std::filesystem::create_directories(
-        std::filesystem::path(std::u8string(prefix.begin(), prefix.end())).parent_path(), ignored);
+    MakeFoldersFor(prefix);
     // Each made new here, so that gnuplot writes into a file of ours and
     // never through a link that someone put in its way.
     std::vector<std::unique_ptr<TPendingFile>> pending;

@@ -219,6 +219,17 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, boo
     }
 }
 
+std::string PackageFolderProblem(const std::string& folder, const std::string& installedFolder,
+                                 bool belongsToPackage) {
+    std::error_code error;
+    if (!belongsToPackage || !std::filesystem::equivalent(folder, installedFolder, error))
+        return {};
+    const std::string perUser = PerUserProgramFolder();
+    return folder + " is the package's program folder, which is never written: work in your own" +
+           (perUser.empty() ? std::string(" (give --folder a folder of yours)")
+                            : ", " + perUser + ", which is used without --folder");
+}
+
 std::string ProgramFolderProblemText(const TProgramFolderChoice& choice) {
     return choice.Problem.empty() ? "" : "cannot use your program folder: " + choice.Problem;
 }

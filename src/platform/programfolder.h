@@ -53,6 +53,14 @@ TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder = Ex
 // (after "<program>: " on a command line); empty when it can.
 std::string ProgramFolderProblemText(const TProgramFolderChoice& choice);
 
+// Why `folder`, given to work in, may not be the program folder: it is the
+// installed one and that belongs to a package, whose files nobody writes,
+// not even root. Says which folder is the user's own; empty when `folder`
+// may be used.
+std::string PackageFolderProblem(const std::string& folder,
+                                 const std::string& installedFolder = ExecutableFolder(),
+                                 bool belongsToPackage = ProgramFolderBelongsToPackage());
+
 // ChooseProgramFolder for a command line, from `installedFolder`: adds to
 // `messages` the line "<program>: ..." that says the per-user folder was made
 // and where, or why it could not be.

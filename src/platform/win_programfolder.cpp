@@ -31,6 +31,10 @@ bool ProgramFolderBelongsToPackage() {
     return false;
 }
 
+std::string PackageFolderProblem(const std::string&, const std::string&, bool) {
+    return {};
+}
+
 TProgramFolderChoice ChooseProgramFolder(const std::string& installedFolder, bool,
                                          TRenameNoReplace) {
     return {installedFolder, false, {}};

@@ -104,11 +104,7 @@ TPictureState PictureState(const std::string& picture, const std::string& script
 }
 
 void CopyPicture(const std::string& from, const std::string& to) {
-    namespace fs = std::filesystem;
-    const fs::path target(std::u8string(to.begin(), to.end()));
-    std::error_code ignored; // a folder that could not be made fails the copy below
-    fs::create_directories(target.parent_path(), ignored);
-
+    MakeFoldersFor(to);
     TPendingFile copy(to);
     copy.CopyFrom(from);
     copy.PutInPlace();

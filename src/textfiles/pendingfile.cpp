@@ -2,6 +2,8 @@
 
 #include "base/failures.h"
 
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace geninst {
@@ -24,6 +26,12 @@ struct TSourceFile {
 };
 
 } // namespace
+
+void MakeFoldersFor(const std::string& target) {
+    const std::filesystem::path path(std::u8string(target.begin(), target.end()));
+    std::error_code ignored;
+    std::filesystem::create_directories(path.parent_path(), ignored);
+}
 
 TPendingFile::TPendingFile(std::string target) : Target_(std::move(target)) {
     File_.emplace();

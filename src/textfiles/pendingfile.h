@@ -53,6 +53,11 @@ private:
     bool Placed_ = false;
 };
 
+// Makes the missing folders on the way to the file `target`, as every file
+// that a user names for the program's output may need; a folder that cannot
+// be made is left to fail the writing of the file, which says why.
+void MakeFoldersFor(const std::string& target);
+
 // Removes what TPendingFiles of `target` left beside it when their run was
 // killed: the files of the names they make (TTextFile::IsNameBeside), last
 // written before `before`, the start of the command that asks.

@@ -432,6 +432,50 @@ TEST(CommandLine, APlotWithoutTheLockInAWriteProtectedTmpSaysSo) {
 }
 #endif
 
+#ifndef _WIN32
+// Access refused is said for what was refused: a file one may not read is
+// not a read-only file.
+TEST(CommandLine, AFileThatMayNotBeReadIsSaidSoNotWriteProtected) {
+    const struct {
+        const char* What;
+        std::vector<std::string> Arguments; // after --folder
+        const char* File;                   // made unreadable, below the program folder
+        int Exit;
+    } cases[] = {
+        {"check --sol",
+         {"check", "H1", "--sol", "%f/given.sol", "--capacity", "100"},
+         "given.sol",
+         3},
+        {"figure --sol", {"figure", "H1", "--sol", "%f/given.sol"}, "given.sol", 1},
+        {"solution --sol", {"solution", "H1", "--sol", "%f/given.sol"}, "given.sol", 1},
+        {"the data file", {"generate", "H1"}, "Data/Data_From_Fendru.txt", 1},
+    };
+    for (const auto& c : cases) {
+        TTestHost host;
+        host.WriteFile("Data/Data_From_Fendru.txt", WorkedExample);
+        host.WriteFile("given.sol", "Route #1: 1\nCost 1\n");
+        std::filesystem::permissions(host.PathOf(c.File), std::filesystem::perms::none);
+        std::vector<std::string> arguments{"--folder", host.ProgramFolder()};
+        for (std::string argument : c.Arguments) {
+            if (argument.starts_with("%f/")) argument = host.PathOf(argument.substr(3));
+            arguments.push_back(argument);
+        }
+        ASSERT_TRUE(geninst::testing::GiveToUnprivilegedUser(host.ProgramFolder()));
+        const auto report =
+            geninst::testing::AsUnprivilegedUser([&]() -> geninst::testing::TReport {
+                const Result r = RunCli(arguments);
+                return {std::to_string(r.Exit), r.Err};
+            });
+        EXPECT_EQ(report,
+                  (geninst::testing::TReport{std::to_string(c.Exit),
+                                             "geninst-cli: " + host.PathOf(c.File) +
+                                                 ": access refused: you may not read the file\n"
+                                                 "Accès au fichier refusé.\n"}))
+            << c.What;
+    }
+}
+#endif
+
 TEST(CommandLine, PointCountsOtherThanAxBOrNoPointLinesAreSaid) {
     const std::string source = "a\r\nb\r\nc\r\n200 1 2 3.5 4\r\n100\r\n";
     const struct {

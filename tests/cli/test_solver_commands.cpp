@@ -142,6 +142,29 @@ TEST_F(SolverCommands, ExportsElsewhereWithTheVehicles) {
     EXPECT_FALSE(Host.Exists("Data/Fendru_H_2_Instance_40_6.vrp"));
 }
 
+// The folders on the way to --output are made, as for the plot commands'
+// and figure's --output, wherever the path is given from.
+TEST_F(SolverCommands, ExportMakesTheFoldersOnTheWayToItsOutput) {
+    const struct {
+        const char* What;
+        std::string Output;  // as given, in the program folder as the working folder
+        std::string Written; // below the program folder
+    } cases[] = {
+        {"one missing folder, absolute", Host.PathOf("vrp/h1.vrp"), "vrp/h1.vrp"},
+        {"missing folders, relative", "made/on/the/way/h1.vrp", "made/on/the/way/h1.vrp"},
+        {"a missing folder after one there", "Data/vrp/h1.vrp", "Data/vrp/h1.vrp"},
+    };
+    for (const auto& c : cases) {
+        const Result r =
+            geninst::testing::RunProgram({GENINST_CLI, "--folder", Host.ProgramFolder(), "export",
+                                          "H1", "--capacity", "100", "--output", c.Output},
+                                         Host.ProgramFolder());
+        EXPECT_EQ(r.Exit, 0) << c.What << ": " << r.Err;
+        EXPECT_EQ(r.Out, Host.PathOf(c.Written) + "\n") << c.What;
+        EXPECT_TRUE(Host.ReadFile(c.Written).starts_with("NAME : ")) << c.What;
+    }
+}
+
 // Paths given relative to the working folder are printed absolute.
 TEST_F(SolverCommands, PrintedPathsAreAbsolute) {
     const auto run = [&](std::vector<std::string> arguments) {
@@ -174,10 +197,10 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "geninst-cli: an instance has at most 500 points: A and B from 0 to 500, A x B at most "
          "500",
          "Instance hors limites : A=30 B=20 (au plus 500 points)"},
-        // Not the program folder: --folder is not the cause.
-        {{"export", "H1", "--capacity", "100", "--output", "%fnone/h1.vrp"},
-         "geninst-cli: %fnone/h1.vrp: the folder %fnone/ does not exist (geninst-cli creates no "
-         "folders)",
+        // A folder on the way that cannot be made.
+        {{"export", "H1", "--capacity", "100", "--output", "%fplain.txt/h1.vrp"},
+         "geninst-cli: %fplain.txt/h1.vrp: the path goes on past the file %fplain.txt, where a "
+         "folder belongs",
          "Nom de fichier incorrect."},
         {{"export", "H1", "--capacity", "100", "--output", "%fData"},
          "geninst-cli: %fData: a folder, where a file belongs",
@@ -187,6 +210,7 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
          "Fichier introuvable.",
          3},
     };
+    Host.WriteFile("plain.txt", "");
     for (const auto& c : cases) {
         std::vector<std::string> arguments;
         for (const std::string& argument : c.Arguments)

@@ -142,6 +142,11 @@ if xdg "$home/planted" generate H1 >/dev/null; then fail "generate through a dan
 [ ! -e "$home/elsewhere" ] || fail "the dangling link was followed"
 grep -q "cannot use your program folder" "$scratch/err" || fail "no word on the planted link: $(cat "$scratch/err")"
 
+# The package's folder named by --folder is refused, the user's own named.
+if cli --folder "$installed" generate H1 >/dev/null; then fail "generate in the package's folder succeeded"; fi
+grep -q "^geninst-cli: $installed is the package's program folder, which is never written: work in your own, $folder, which is used without --folder\$" \
+  "$scratch/err" || fail "no word on the package's folder: $(cat "$scratch/err")"
+
 # The window makes the folder too, on its first start.
 "${as_user[@]}" env -i HOME="$home" PATH=/usr/bin:/bin XDG_DATA_HOME="$home/window" \
   QT_QPA_PLATFORM=offscreen "$root/usr/bin/geninst" >/dev/null 2>&1 &
@@ -166,6 +171,13 @@ if [ "$(id -u)" -eq 0 ]; then
     fail "generate H1 as root wrote $out"
   grep -q "made your program folder $root_home/.local/share/geninst/ (.* belongs to the package)" \
     "$scratch/err" || fail "no notice of root's folder: $(cat "$scratch/err")"
+  # Not even root writes into the package's folder.
+  if env -i HOME="$root_home" PATH=/usr/bin:/bin "$root/usr/bin/geninst-cli" --folder "$installed" \
+    generate H1 >/dev/null 2>"$scratch/err"; then
+    fail "generate as root in the package's folder succeeded"
+  fi
+  grep -q "$installed is the package's program folder" "$scratch/err" ||
+    fail "no word to root on the package's folder: $(cat "$scratch/err")"
 else
   echo "package: not run as root, so root's own folder is not tried"
 fi

@@ -308,5 +308,36 @@ TEST(ProgramFolder, APackagesFolderIsNeverTheFolder) {
                                "packaged data\r\n", "no tmp"}));
 }
 
+// Working in the package's folder by --folder is refused, by whatever path
+// it is named, with the user's own folder named instead.
+TEST(ProgramFolder, APackagesFolderGivenToWorkInIsRefusedNamingTheUsersOwn) {
+    TScratch scratch;
+    fs::create_directory_symlink(scratch.Installed, scratch.Root + "link");
+    fs::create_directories(scratch.Root + "other");
+    const std::string refused =
+        " is the package's program folder, which is never written: work in your own, " +
+        scratch.Home + "/data/geninst/, which is used without --folder";
+    const struct {
+        std::string Folder;
+        bool Package;
+        std::string Problem;
+    } cases[] = {
+        {scratch.Installed, true, scratch.Installed + refused},
+        {scratch.Root + "installed", true, scratch.Root + "installed" + refused},
+        {scratch.Root + "link/", true, scratch.Root + "link/" + refused},
+        {scratch.Root + "installed/./", true, scratch.Root + "installed/./" + refused},
+        {scratch.Root + "other/", true, ""},
+        {scratch.Root + "missing/", true, ""},
+        {scratch.Installed, false, ""},
+    };
+    for (const auto& c : cases) {
+        const TReport report = InChildProcess([&] {
+            setenv("XDG_DATA_HOME", (scratch.Home + "/data").c_str(), 1);
+            return TReport{PackageFolderProblem(c.Folder, scratch.Installed, c.Package)};
+        });
+        EXPECT_EQ(report, TReport{c.Problem}) << c.Folder << (c.Package ? " of a package" : "");
+    }
+}
+
 } // namespace
 } // namespace geninst::testing
