@@ -15,18 +15,11 @@ namespace geninst::cli {
 
 namespace {
 
-// The characters that end a folder's name in a path.
-#ifdef _WIN32
-constexpr const char* FolderEnds = "\\/";
-#else
-constexpr const char* FolderEnds = "/";
-#endif
-
 // The first folder on the way to `path` that does not exist; empty when
 // all of them do.
 std::string MissingFolder(const std::string& path) {
-    for (std::size_t end = path.find_first_of(FolderEnds, 1); end != std::string::npos;
-         end = path.find_first_of(FolderEnds, end + 1)) {
+    for (std::size_t end = path.find_first_of(platform::FolderEnds, 1); end != std::string::npos;
+         end = path.find_first_of(platform::FolderEnds, end + 1)) {
         const std::string folder = path.substr(0, end + 1);
         if (!platform::IsFolder(folder)) return folder;
     }
@@ -57,7 +50,7 @@ constexpr const char* LengthUnits = " bytes";
 #endif
 
 std::string FileName(const std::string& path) {
-    return path.substr(path.find_last_of(FolderEnds) + 1);
+    return path.substr(path.find_last_of(platform::FolderEnds) + 1);
 }
 
 // Line `number` (from 1) of a file, without its line end; nothing when the

@@ -18,6 +18,13 @@ using TFileHandle = int; // a file descriptor
 constexpr TFileHandle NoFile = -1;
 #endif
 
+// The characters that end a folder's name in a path.
+#ifdef _WIN32
+constexpr const char* FolderEnds = "\\/";
+#else
+constexpr const char* FolderEnds = "/";
+#endif
+
 // Paths longer than this are refused with the code for a bad file name
 // (counted in bytes, or in UTF-16 units where the system counts so).
 constexpr std::size_t MaxPathLength = 259;

@@ -10,13 +10,6 @@ namespace geninst {
 
 namespace {
 
-// The characters that end a folder's name in a path.
-#ifdef _WIN32
-constexpr const char* FolderEnds = "\\/";
-#else
-constexpr const char* FolderEnds = "/";
-#endif
-
 // Closes a file that is still open when a failure leaves.
 struct TSourceFile {
     platform::TFileHandle Handle = platform::NoFile;
@@ -101,7 +94,7 @@ bool TPendingFile::PutInPlaceUnlessTaken() {
 }
 
 void RemoveLeftPendingFiles(const std::string& target, platform::TFileTime before) {
-    const std::size_t end = target.find_last_of(FolderEnds);
+    const std::size_t end = target.find_last_of(platform::FolderEnds);
     const std::string folder = end == std::string::npos ? std::string() : target.substr(0, end + 1);
     const std::string fileName = target.substr(folder.size());
     for (const std::string& name :
