@@ -76,15 +76,22 @@ else()
   message(WARNING "scdoc not found: no manual pages (scripts/setup installs it)")
 endif()
 
-# The copyright and the changelog, where Debian keeps them.
-set(changelog "${PROJECT_BINARY_DIR}/changelog.gz")
-add_custom_command(
-  OUTPUT "${changelog}"
-  COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" "${PROJECT_SOURCE_DIR}/packaging/changelog" "${changelog}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/packaging/changelog"
-  VERBATIM)
-add_custom_target(geninst_changelog ALL DEPENDS "${changelog}")
-install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" "${changelog}" DESTINATION share/doc/geninst)
+# The copyright, the changelog, the README and the troubleshooting page,
+# where Debian keeps them: compressed, as Debian does past a few kilobytes.
+set(docs)
+foreach(doc packaging/changelog README.md docs/troubleshooting.md)
+  cmake_path(GET doc FILENAME name)
+  set(compressed "${PROJECT_BINARY_DIR}/doc/${name}.gz")
+  add_custom_command(
+    OUTPUT "${compressed}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${PROJECT_BINARY_DIR}/doc"
+    COMMAND sh -c "gzip -9n -c \"$0\" > \"$1\"" "${PROJECT_SOURCE_DIR}/${doc}" "${compressed}"
+    DEPENDS "${PROJECT_SOURCE_DIR}/${doc}"
+    VERBATIM)
+  list(APPEND docs "${compressed}")
+endforeach()
+add_custom_target(geninst_docs ALL DEPENDS ${docs})
+install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" ${docs} DESTINATION share/doc/geninst)
 
 if(TARGET geninst)
   # The entry names the program by its path under the prefix of the install,

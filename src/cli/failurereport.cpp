@@ -20,7 +20,7 @@ namespace {
 std::string MissingFolder(const std::string& path) {
     for (std::size_t end = path.find_first_of(platform::FolderEnds, 1); end != std::string::npos;
          end = path.find_first_of(platform::FolderEnds, end + 1)) {
-        const std::string folder = path.substr(0, end + 1);
+        std::string folder = path.substr(0, end + 1);
         if (!platform::IsFolder(folder)) return folder;
     }
     return {};

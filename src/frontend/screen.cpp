@@ -64,11 +64,7 @@ public:
             const ssize_t sent = send(Fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
             if (sent > 0)
                 bytes.remove_prefix(static_cast<std::size_t>(sent));
-            else if (sent < 0 && errno == EINTR)
-                continue;
-            else if (sent < 0 && errno == EAGAIN && ReadyBefore(Fd_, POLLOUT, deadline))
-                continue;
-            else
+            else if (!(sent < 0 && Retried(POLLOUT, deadline)))
                 return false;
         }
         return true;
@@ -82,11 +78,7 @@ public:
             if (got > 0) {
                 into += got;
                 size -= static_cast<std::size_t>(got);
-            } else if (got < 0 && errno == EINTR) {
-                continue;
-            } else if (got < 0 && errno == EAGAIN && ReadyBefore(Fd_, POLLIN, deadline)) {
-                continue;
-            } else {
+            } else if (!(got < 0 && Retried(POLLIN, deadline))) {
                 return false;
             }
         }
@@ -94,6 +86,11 @@ public:
     }
 
 private:
+    // After a call that failed: whether to call again, on an interrupted
+    // call or once the socket is ready for `events` before the deadline.
+    bool Retried(short events, TDeadline deadline) const {
+        return errno == EINTR || (errno == EAGAIN && ReadyBefore(Fd_, events, deadline));
+    }
     void Close() {
         if (Fd_ >= 0) close(Fd_);
         Fd_ = -1;

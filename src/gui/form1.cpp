@@ -29,7 +29,7 @@ QString Text(std::string_view text) {
 QString ChosenFace() {
     const QStringList families = QFontDatabase::families();
     for (std::string_view face : FontFaces) {
-        const QString name = Text(face);
+        QString name = Text(face);
         for (const QString& family : families) // "Family [Foundry]" where foundries differ
             if (family.compare(name, Qt::CaseInsensitive) == 0 ||
                 family.startsWith(name + " [", Qt::CaseInsensitive))

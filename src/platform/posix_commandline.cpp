@@ -43,7 +43,8 @@ std::string AbsolutePath(const std::string& path) {
     if (path.starts_with('/')) return path;
     std::string working(4096, '\0');
     if (!getcwd(working.data(), working.size())) return path;
-    return std::string(working.c_str()) + '/' + path;
+    working.resize(working.find('\0')); // the name ends at its NUL
+    return working + '/' + path;
 }
 
 } // namespace geninst

@@ -191,7 +191,7 @@ std::string FindProgramOnPath(const std::string& name) {
         std::size_t end = folders.find(':', begin);
         if (end == std::string::npos) end = folders.size();
         const std::string folder = folders.substr(begin, end - begin);
-        const std::string candidate =
+        std::string candidate =
             folder.empty() ? "./" + name : folder + (folder.ends_with('/') ? "" : "/") + name;
         struct stat info {};
         if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&

@@ -104,7 +104,7 @@ constexpr std::string_view EncodingLine = "set encoding utf8\n";
 // Here the cairo and SVG terminals take UTF-8 as it is. "set encoding" would
 // have gnuplot convert its degree sign into the locale's character set, and
 // warn where that has none, as in the C locale.
-constexpr std::string_view EncodingLine = "";
+constexpr std::string_view EncodingLine;
 #endif
 
 // What a terminal makes of the sizes it is given, as gnuplot 5.4 draws

@@ -70,7 +70,7 @@ std::string TTextFile::OpenNewBeside(const std::string& path,
     for (int attempt = 1;; ++attempt) {
         char suffix[16];
         std::snprintf(suffix, sizeof suffix, ".%08x.new", static_cast<unsigned>(draw()));
-        const std::string name = path + suffix;
+        std::string name = path + suffix;
         const int32_t code = Open(name, TState::Writing, platform::CreateNewFileForWriting);
         // A failure names the file to be replaced: the new one is nobody's yet.
         Path_ = path;

@@ -56,10 +56,16 @@ void TTourHeader::Keep(std::string_view text, int64_t line) {
     if (colon == std::string_view::npos) return;
     const std::string key = Lower(Trimmed(text.substr(0, colon)));
     TTourHeaderLine kept{std::string(Trimmed(text.substr(colon + 1))), line};
-    if (key == "comment") Comments.push_back(std::move(kept));
+    if (key == "comment") {
+        Comments.push_back(std::move(kept));
+        return;
+    }
     for (auto [name, field] :
          {std::pair{"name", &Name}, {"type", &Type}, {"dimension", &Dimension}})
-        if (key == name && field->Line == 0) *field = std::move(kept);
+        if (key == name && field->Line == 0) {
+            *field = std::move(kept);
+            return;
+        }
 }
 
 void TTourReader::Fail(int64_t line, std::string message, std::string_view word,

@@ -237,7 +237,8 @@ TEST(PlotFaults, TooManyOpenFiles) {
                                        open("/dev/null", O_RDONLY); // the lowest free number
                                    close(next);
                                    rlimit limit = original;
-                                   limit.rlim_cur = static_cast<rlim_t>(next + c.FreeDescriptors);
+                                   limit.rlim_cur = static_cast<rlim_t>(next) +
+                                                    static_cast<rlim_t>(c.FreeDescriptors);
                                    setrlimit(RLIMIT_NOFILE, &limit);
                                },
                                "",

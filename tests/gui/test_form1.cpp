@@ -45,7 +45,7 @@ const std::string SourceData = "free\r\nfree\r\nfree\r\n"
 // window's text is in.
 QString FirstFaceThere() {
     for (std::string_view face : FontFaces) {
-        const QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
+        QString name = QString::fromUtf8(face.data(), static_cast<qsizetype>(face.size()));
         if (QFontInfo(QFont(name)).family() == name) return name;
     }
     return {};

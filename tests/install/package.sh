@@ -28,6 +28,13 @@ trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
 chmod 755 "$scratch"
 root="$scratch/root" home="$scratch/home"
 dpkg-deb -x "$deb" "$root"
+# The README and the troubleshooting page where Debian keeps a package's
+# documents, compressed, each the repository's own.
+for doc in README.md docs/troubleshooting.md; do
+  installed_doc="$root/usr/share/doc/geninst/$(basename "$doc").gz"
+  [ -f "$installed_doc" ] || fail "no $installed_doc"
+  gzip -dc "$installed_doc" | cmp -s - "$doc" || fail "$installed_doc is not $doc"
+done
 # Read-only for its users, as an installed package is.
 chmod -R a-w "$root/usr"
 mkdir "$home"

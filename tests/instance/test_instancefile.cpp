@@ -213,8 +213,9 @@ TEST_F(Generation, PresetInstancesOfTheShippedSample) {
                    {36, 10, "295.4423 -52.0944 10"}};
     for (int p = 0; p < 5; ++p) {
         const std::vector<std::string> lines = Generate(presets[p].A, presets[p].B, uint8_t(p + 1));
-        const std::size_t points = static_cast<std::size_t>(presets[p].A * presets[p].B);
-        const std::string header = lines[5];
+        const std::size_t points =
+            static_cast<std::size_t>(presets[p].A) * static_cast<std::size_t>(presets[p].B);
+        const std::string& header = lines[5];
         EXPECT_EQ(header.substr(0, header.find(' ')), std::to_string(points));
         EXPECT_EQ(lines.back(), presets[p].Last) << p + 1;
         EXPECT_EQ(lines[lines.size() - points - 1], "0 0 ");

@@ -501,7 +501,7 @@ TEST(FigureFormats, NothingOnStandardErrorInAnyLocale) {
         EXPECT_NE(text.Out.find("Tournées à 30 €"), std::string::npos) << shown << text.Out;
     }
     // Instances without customers of a quantity, or without any.
-    for (const std::vector<std::string> instance :
+    for (const std::vector<std::string>& instance :
          {std::vector<std::string>{"--a", "1", "--b", "5"}, {"--a", "5", "--b", "0"}}) {
         TProgramFolder folder;
         std::vector<std::string> arguments{"figure", "--format", "pdf,svg,png"};

@@ -17,7 +17,7 @@ using geninst::testing::TTempFolder;
 TEST(GnuplotQuoted, GnuplotReadsTheTextAsTyped) {
     const std::string gnuplot = FindProgramOnPath("gnuplot");
     ASSERT_FALSE(gnuplot.empty()) << "gnuplot 5 on PATH (scripts/setup installs it)";
-    for (const std::string text : {
+    for (const std::string& text : {
              std::string(""),
              std::string("plain text, with blanks"),
              std::string("it's ''twice''"),

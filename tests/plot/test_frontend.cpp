@@ -188,7 +188,7 @@ TEST(ScriptTranslation, OnWindowsTheScreenTerminalAndThePauseStay) {
 
 TEST(ScriptTranslation, DataFileResolvedIgnoringCaseOnlyWhenMissingAsWritten) {
     TTempFolder folder;
-    const std::string tmp = folder.Path();
+    const std::string& tmp = folder.Path();
     std::ofstream(tmp + "Data.dat") << "0 0";
     std::ofstream(tmp + "two.dat") << "";
     std::ofstream(tmp + "Two.dat") << "";

@@ -42,7 +42,7 @@ bool NoChildLeft() {
 
 TEST(StartDetached, RunsTheProgramWithItsParameterInTheWorkingFolderWithoutWaiting) {
     TTempFolder folder;
-    const std::string work = folder.Path();
+    const std::string& work = folder.Path();
     // The program waits for "go", which comes only after the call returned.
     std::ofstream(work + "probe.sh")
         << "echo \"$(pwd) $0 $# $$ $PPID $(cut -d' ' -f6 /proc/$$/stat)\" > probe.out\n"
@@ -84,7 +84,7 @@ TEST(StartDetached, ReportsWhatCouldNotBeStarted) {
 
 TEST(RunAndWait, RunsTheProgramInTheWorkingFolderToItsEnd) {
     TTempFolder folder;
-    const std::string work = folder.Path();
+    const std::string& work = folder.Path();
     // What the program leaves behind comes late: the call has waited for it.
     std::ofstream(work + "probe.sh") << "sleep 0.3\n"
                                         "echo \"$(pwd) $0 $#\" > probe.out\n"
@@ -123,7 +123,7 @@ TEST(RunAndWait, ReportsWhyAProgramCouldNotBeStarted) {
 // the signal ignored.
 TEST(ProgramStart, TheProgramHasTheDefaultSigpipeWhereTheCallerIgnoresIt) {
     TTempFolder folder;
-    const std::string work = folder.Path();
+    const std::string& work = folder.Path();
     std::ofstream(work + "probe.sh") << "sed -n 's/^SigIgn:[[:space:]]*//p' /proc/$$/status"
                                         " > ignored.out.tmp && mv ignored.out.tmp ignored.out\n";
     const auto before = std::signal(SIGPIPE, SIG_IGN);

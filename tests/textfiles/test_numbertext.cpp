@@ -217,6 +217,7 @@ TEST(RealToken, DecimalsReadAsTheStandardConversion) {
         const char* start = token.data() + (token[0] == '-');
         std::from_chars(start, token.data() + token.size(), expected);
         if (token[0] == '-') expected = -expected;
+        // Bit for bit, so that -0 is not 0. NOLINTNEXTLINE(bugprone-suspicious-memory-comparison)
         EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0)
             << token << " read as " << value << ", not " << expected;
     }

@@ -59,6 +59,7 @@ double ArcCostHere(double d, TRounding rounding) {
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     switch (rounding) {
     case TRounding::Nint:
+        // TSPLIB's nint is this very cast. NOLINTNEXTLINE(bugprone-incorrect-roundings)
         return static_cast<double>(static_cast<long long>(d + 0.5));
     case TRounding::Round:
         return std::nearbyint(d);
