@@ -59,8 +59,8 @@ int RunCommand(TCommandLine& line, TOutput output, const std::string& installedF
     if (!line.Unknown.empty()) return WrongUsageOf(line, NotExpectedText(line.Unknown), output);
     std::string programFolder;
     try {
-        if (line.Program.Given("--folder")) {
-            programFolder = ProgramFolderFrom(line.Program.Value("--folder"));
+        if (line.Program.Given(FolderArgument)) {
+            programFolder = ProgramFolderFrom(line.Program.Value(FolderArgument));
             if (command->Command->WorksInProgramFolder())
                 if (const std::string problem =
                         PackageFolderProblem(programFolder, installedFolder);

@@ -4,20 +4,24 @@
 
 namespace geninst::cli {
 
-std::size_t TGivenArguments::IndexOf(std::string_view name) const {
+std::size_t TGivenArguments::IndexOf(const TArgument& key) const {
+    // A table holds copies of the shared constants, whose names are the same
+    // texts: comparing the pointers finds them without reading the names.
     for (std::size_t i = 0; i < Arguments_.size(); ++i)
-        if (name == Arguments_[i].Name) return i;
-    throw std::logic_error("no argument " + std::string(name));
+        if (key.Name == Arguments_[i].Name) return i;
+    for (std::size_t i = 0; i < Arguments_.size(); ++i)
+        if (std::string_view(key.Name) == Arguments_[i].Name) return i;
+    throw std::logic_error("no argument " + std::string(key.Name));
 }
 
-const std::string& TGivenArguments::Value(std::string_view name) const {
+const std::string& TGivenArguments::Value(const TArgument& key) const {
     static const std::string none;
-    const std::vector<std::string>& values = Values(name);
+    const std::vector<std::string>& values = Values(key);
     return values.empty() ? none : values.back();
 }
 
-bool TGivenArguments::Flag(std::string_view name) const {
-    return Given(name) && FlagValue(Value(name)).value_or(false);
+bool TGivenArguments::Flag(const TArgument& key) const {
+    return Given(key) && FlagValue(Value(key)).value_or(false);
 }
 
 std::optional<bool> FlagValue(const std::string& value) {

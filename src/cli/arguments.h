@@ -39,20 +39,23 @@ public:
         : Arguments_(arguments), Values_(arguments.size()) {}
 
     TArguments Arguments() const { return Arguments_; }
-    bool Given(std::string_view name) const { return !Values(name).empty(); }
+    // Each takes an argument of the table by its constant (a name that is
+    // not one does not compile); one that is not in the table is a fault of
+    // the program, raised as std::logic_error.
+    bool Given(const TArgument& key) const { return !Values(key).empty(); }
     // The value given; empty when there is none.
-    const std::string& Value(std::string_view name) const;
+    const std::string& Value(const TArgument& key) const;
     // A flag given with a value that says yes ("--json" alone does).
-    bool Flag(std::string_view name) const;
+    bool Flag(const TArgument& key) const;
 
-    const std::vector<std::string>& Values(std::string_view name) const {
-        return Values_[IndexOf(name)];
+    const std::vector<std::string>& Values(const TArgument& key) const {
+        return Values_[IndexOf(key)];
     }
     std::vector<std::string>& ValuesAt(std::size_t index) { return Values_[index]; }
     const std::vector<std::string>& ValuesAt(std::size_t index) const { return Values_[index]; }
 
 private:
-    std::size_t IndexOf(std::string_view name) const;
+    std::size_t IndexOf(const TArgument& key) const;
 
     TArguments Arguments_;
     std::vector<std::vector<std::string>> Values_;

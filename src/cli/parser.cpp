@@ -21,13 +21,18 @@ constexpr const char* FolderHelp =
     "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
 #endif
 
-constexpr std::array<TArgument, 2> Program = {{
-    {.Name = "--version",
-     .ValueName = "",
-     .Description = "show the version of geninst-cli and leave",
-     .Kind = TArgumentKind::Flag},
-    {.Name = "--folder", .ValueName = "DIR", .Description = FolderHelp},
-}};
+} // namespace
+
+constexpr TArgument VersionArgument{.Name = "--version",
+                                    .ValueName = "",
+                                    .Description = "show the version of geninst-cli and leave",
+                                    .Kind = TArgumentKind::Flag};
+constexpr TArgument FolderArgument{
+    .Name = "--folder", .ValueName = "DIR", .Description = FolderHelp};
+
+namespace {
+
+constexpr std::array<TArgument, 2> Program = {VersionArgument, FolderArgument};
 constexpr std::size_t Version = 0, Folder = 1;
 
 // What a word is, by its form. Windows takes "/name" and "/name:value" for

@@ -15,6 +15,8 @@ namespace geninst::cli {
 // and --folder (the help, -h or --help, belongs to the program and to each
 // command).
 TArguments ProgramArguments();
+extern const TArgument VersionArgument;
+extern const TArgument FolderArgument;
 
 // A command named on the line, with what the line gave its arguments.
 struct TNamedCommand {
