@@ -41,21 +41,24 @@ public:
     TArguments Arguments() const { return Arguments_; }
     // Each takes an argument of the table by its constant (a name that is
     // not one does not compile); one that is not in the table is a fault of
-    // the program, raised as std::logic_error.
+    // the program, raised as std::logic_error. Only the constant's name goes
+    // further, so that the constant itself is not kept in the program.
     bool Given(const TArgument& key) const { return !Values(key).empty(); }
     // The value given; empty when there is none.
-    const std::string& Value(const TArgument& key) const;
+    const std::string& Value(const TArgument& key) const { return ValueNamed(key.Name); }
     // A flag given with a value that says yes ("--json" alone does).
-    bool Flag(const TArgument& key) const;
+    bool Flag(const TArgument& key) const { return FlagNamed(key.Name); }
 
     const std::vector<std::string>& Values(const TArgument& key) const {
-        return Values_[IndexOf(key)];
+        return Values_[IndexOf(key.Name)];
     }
     std::vector<std::string>& ValuesAt(std::size_t index) { return Values_[index]; }
     const std::vector<std::string>& ValuesAt(std::size_t index) const { return Values_[index]; }
 
 private:
-    std::size_t IndexOf(const TArgument& key) const;
+    std::size_t IndexOf(const char* name) const;
+    const std::string& ValueNamed(const char* name) const;
+    bool FlagNamed(const char* name) const;
 
     TArguments Arguments_;
     std::vector<std::vector<std::string>> Values_;

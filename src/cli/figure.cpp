@@ -100,11 +100,10 @@ std::pair<double, double> PrintSizeNamed(const std::string& text) {
 }
 
 // A title or subtitle goes on one line.
-void RequireOneLine(const TGivenArguments& given, const TArgument& key) {
-    const std::string& text = given.Value(key);
+void RequireOneLine(const std::string& text, const char* name) {
     if (std::any_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 32; }))
-        throw TUsageError{std::string(key.Name) + " takes one line of text"};
+        throw TUsageError{std::string(name) + " takes one line of text"};
 }
 
 // What went wrong with gnuplot, said for the user; empty when nothing did.
@@ -194,7 +193,8 @@ constexpr TArgument FigureArguments[] = {
 };
 
 // The value given, or `otherwise`.
-std::string ValueOr(const TGivenArguments& given, const TArgument& key, const char* otherwise) {
+inline std::string ValueOr(const TGivenArguments& given, const TArgument& key,
+                           const char* otherwise) {
     return given.Given(key) ? given.Value(key) : otherwise;
 }
 
@@ -244,8 +244,8 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
-    RequireOneLine(given, Title);
-    RequireOneLine(given, Subtitle);
+    RequireOneLine(given.Value(Title), Title.Name);
+    RequireOneLine(given.Value(Subtitle), Subtitle.Name);
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
     const std::string prefix = given.Given(Output) ? OutputPrefix(given, Output) : tmp + "figure";
     // The script names the files in quotes, which cannot hold a line end.

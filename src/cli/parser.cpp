@@ -11,27 +11,6 @@ namespace geninst::cli {
 
 namespace {
 
-#ifdef _WIN32
-// Windows has no installed program folder standing for another.
-constexpr const char* FolderHelp =
-    "use DIR as the program folder (default: the folder of geninst-cli)";
-#else
-constexpr const char* FolderHelp =
-    "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
-    "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
-#endif
-
-} // namespace
-
-constexpr TArgument VersionArgument{.Name = "--version",
-                                    .ValueName = "",
-                                    .Description = "show the version of geninst-cli and leave",
-                                    .Kind = TArgumentKind::Flag};
-constexpr TArgument FolderArgument{
-    .Name = "--folder", .ValueName = "DIR", .Description = FolderHelp};
-
-namespace {
-
 constexpr std::array<TArgument, 2> Program = {VersionArgument, FolderArgument};
 constexpr std::size_t Version = 0, Folder = 1;
 

@@ -28,6 +28,9 @@ inline constexpr TArgument VerboseArgument{
 
 // The prefix that `output` gives, made absolute against the working folder;
 // raises TUsageError for one that names a folder.
-std::string OutputPrefix(const TGivenArguments& given, const TArgument& output);
+std::string OutputPrefixOf(const std::string& prefix);
+inline std::string OutputPrefix(const TGivenArguments& given, const TArgument& output) {
+    return OutputPrefixOf(given.Value(output));
+}
 
 } // namespace geninst::cli

@@ -2,8 +2,6 @@
 // tools using it give it, what it does, and the unit of its costs.
 #pragma once
 
-#include <string_view>
-
 namespace geninst {
 
 enum class TRounding {
@@ -13,12 +11,14 @@ enum class TRounding {
     None,  // d itself
 };
 
+// The texts are held whole, not pointed to, so that the table needs no
+// mending when the program is loaded.
 struct TRoundingName {
     TRounding Rounding;
-    std::string_view Name;
-    std::string_view Meaning;
+    char Name[8];
+    char Meaning[40];
     // The unit of a cost when it is not the distance's; empty otherwise.
-    std::string_view Unit;
+    char Unit[16];
 };
 
 // Every rounding, in the order the help lists them.
