@@ -39,7 +39,9 @@ std::string ProgramFolderFrom(std::string folder) {
 int WrongUsageOf(TCommandLine& line, const std::string& text, TOutput output) {
     TNamedCommand* reached = line.Reached();
     SayProblem(output.Err, text);
-    output.Err << UsageLine(reached ? reached->Entry : nullptr) << "Run 'geninst-cli"
+    output.Err << UsageLine(reached ? reached->Entry : nullptr,
+                            reached ? reached->Command->Arguments() : TArguments())
+               << "Run 'geninst-cli"
                << (reached ? std::string(" ") + reached->Entry->Name : std::string())
                << " --help' for " << (reached ? "its options" : "the commands and options")
                << ".\n";

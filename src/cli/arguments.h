@@ -17,6 +17,14 @@ enum class TArgumentKind : uint8_t {
     Positional, // a word of its own
 };
 
+// How the usage line shows an argument.
+enum class TUsageMark : uint8_t {
+    Plain,    // in brackets, unless it is a positional or required
+    Required, // bare, though the parser does not hold the line to it: it is
+              // one way of two to give what the command needs
+    Or,       // bare, and what follows it is the other way: "PRESET | --a A"
+};
+
 // One argument, given at most once.
 struct TArgument {
     const char* Name;      // "--sol", or a positional's name, "PRESET"
@@ -26,6 +34,7 @@ struct TArgument {
     bool Required = false;
     const char* Choices = nullptr;  // the only values it takes, separated by commas
     const char* Excludes = nullptr; // the option that may not come with it
+    TUsageMark Usage = TUsageMark::Plain;
 };
 
 // A command's arguments, in the order its help lists them.
