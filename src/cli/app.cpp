@@ -39,7 +39,9 @@ std::string ProgramFolderFrom(std::string folder) {
 int WrongUsageOf(TCommandLine& line, const std::string& text, TOutput output) {
     TNamedCommand* reached = line.Reached();
     SayProblem(output.Err, text);
-    output.Err << UsageLine(reached ? reached->Entry : nullptr) << "Run 'geninst-cli"
+    output.Err << UsageLine(reached ? reached->Entry : nullptr,
+                            reached ? reached->Command->Arguments() : TArguments())
+               << "Run 'geninst-cli"
                << (reached ? std::string(" ") + reached->Entry->Name : std::string())
                << " --help' for " << (reached ? "its options" : "the commands and options")
                << ".\n";
@@ -59,8 +61,8 @@ int RunCommand(TCommandLine& line, TOutput output, const std::string& installedF
     if (!line.Unknown.empty()) return WrongUsageOf(line, NotExpectedText(line.Unknown), output);
     std::string programFolder;
     try {
-        if (line.Program.Given("--folder")) {
-            programFolder = ProgramFolderFrom(line.Program.Value("--folder"));
+        if (line.Program.Given(FolderArgument)) {
+            programFolder = ProgramFolderFrom(line.Program.Value(FolderArgument));
             if (command->Command->WorksInProgramFolder())
                 if (const std::string problem =
                         PackageFolderProblem(programFolder, installedFolder);

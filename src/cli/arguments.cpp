@@ -4,20 +4,25 @@
 
 namespace geninst::cli {
 
-std::size_t TGivenArguments::IndexOf(std::string_view name) const {
+std::size_t TGivenArguments::IndexOf(const char* name) const {
+    // A table holds copies of the shared constants, whose names are the same
+    // texts: comparing the pointers finds them without reading the names.
     for (std::size_t i = 0; i < Arguments_.size(); ++i)
         if (name == Arguments_[i].Name) return i;
+    for (std::size_t i = 0; i < Arguments_.size(); ++i)
+        if (std::string_view(name) == Arguments_[i].Name) return i;
     throw std::logic_error("no argument " + std::string(name));
 }
 
-const std::string& TGivenArguments::Value(std::string_view name) const {
+const std::string& TGivenArguments::ValueNamed(const char* name) const {
     static const std::string none;
-    const std::vector<std::string>& values = Values(name);
+    const std::vector<std::string>& values = Values_[IndexOf(name)];
     return values.empty() ? none : values.back();
 }
 
-bool TGivenArguments::Flag(std::string_view name) const {
-    return Given(name) && FlagValue(Value(name)).value_or(false);
+bool TGivenArguments::FlagNamed(const char* name) const {
+    const std::vector<std::string>& values = Values_[IndexOf(name)];
+    return !values.empty() && FlagValue(values.back()).value_or(false);
 }
 
 std::optional<bool> FlagValue(const std::string& value) {

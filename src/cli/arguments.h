@@ -17,6 +17,14 @@ enum class TArgumentKind : uint8_t {
     Positional, // a word of its own
 };
 
+// How the usage line shows an argument.
+enum class TUsageMark : uint8_t {
+    Plain,    // in brackets, unless it is a positional or required
+    Required, // bare, though the parser does not hold the line to it: it is
+              // one way of two to give what the command needs
+    Or,       // bare, and what follows it is the other way: "PRESET | --a A"
+};
+
 // One argument, given at most once.
 struct TArgument {
     const char* Name;      // "--sol", or a positional's name, "PRESET"
@@ -26,6 +34,7 @@ struct TArgument {
     bool Required = false;
     const char* Choices = nullptr;  // the only values it takes, separated by commas
     const char* Excludes = nullptr; // the option that may not come with it
+    TUsageMark Usage = TUsageMark::Plain;
 };
 
 // A command's arguments, in the order its help lists them.
@@ -39,20 +48,26 @@ public:
         : Arguments_(arguments), Values_(arguments.size()) {}
 
     TArguments Arguments() const { return Arguments_; }
-    bool Given(std::string_view name) const { return !Values(name).empty(); }
+    // Each takes an argument of the table by its constant (a name that is
+    // not one does not compile); one that is not in the table is a fault of
+    // the program, raised as std::logic_error. Only the constant's name goes
+    // further, so that the constant itself is not kept in the program.
+    bool Given(const TArgument& key) const { return !Values(key).empty(); }
     // The value given; empty when there is none.
-    const std::string& Value(std::string_view name) const;
+    const std::string& Value(const TArgument& key) const { return ValueNamed(key.Name); }
     // A flag given with a value that says yes ("--json" alone does).
-    bool Flag(std::string_view name) const;
+    bool Flag(const TArgument& key) const { return FlagNamed(key.Name); }
 
-    const std::vector<std::string>& Values(std::string_view name) const {
-        return Values_[IndexOf(name)];
+    const std::vector<std::string>& Values(const TArgument& key) const {
+        return Values_[IndexOf(key.Name)];
     }
     std::vector<std::string>& ValuesAt(std::size_t index) { return Values_[index]; }
     const std::vector<std::string>& ValuesAt(std::size_t index) const { return Values_[index]; }
 
 private:
-    std::size_t IndexOf(std::string_view name) const;
+    std::size_t IndexOf(const char* name) const;
+    const std::string& ValueNamed(const char* name) const;
+    bool FlagNamed(const char* name) const;
 
     TArguments Arguments_;
     std::vector<std::vector<std::string>> Values_;

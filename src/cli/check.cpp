@@ -11,32 +11,31 @@ namespace geninst::cli {
 
 namespace {
 
+constexpr TArgument Sol{
+    .Name = "--sol",
+    .ValueName = "FILE",
+    .Description = "the solution: CVRPLIB routes, or a TSPLIB tour file such as LKH-3 writes",
+    .Required = true};
+constexpr TArgument Capacity{.Name = "--capacity",
+                             .ValueName = "Q",
+                             .Description = "the vehicles' capacity",
+                             .Required = true};
+constexpr TArgument Vehicles{.Name = "--vehicles",
+                             .ValueName = "K",
+                             .Description = "the size of the fleet: at most K routes"};
+constexpr TArgument JsonFlag{.Name = "--json",
+                             .ValueName = "",
+                             .Description = "one JSON object for scripts instead of the table",
+                             .Kind = TArgumentKind::Flag};
+
 constexpr TArgument CheckArguments[] = {
-    PresetNameArgument,
-    AArgument,
-    BArgument,
-    {.Name = "--sol",
-     .ValueName = "FILE",
-     .Description = "the solution: CVRPLIB routes, or a TSPLIB tour file such as LKH-3 writes",
-     .Required = true},
-    {.Name = "--capacity",
-     .ValueName = "Q",
-     .Description = "the vehicles' capacity",
-     .Required = true},
-    {.Name = "--vehicles",
-     .ValueName = "K",
-     .Description = "the size of the fleet: at most K routes"},
-    RoundingArgument,
-    {.Name = "--json",
-     .ValueName = "",
-     .Description = "one JSON object for scripts instead of the table",
-     .Kind = TArgumentKind::Flag},
+    PresetNameArgument, AArgument, BArgument, Sol, Capacity, Vehicles, RoundingArgument, JsonFlag,
 };
 
 // Given at all, whatever its value (wrong usage may stop the reading before
 // the value is checked).
 bool Json(const TGivenArguments& given) {
-    return given.Given("--json");
+    return given.Given(JsonFlag);
 }
 
 class TCheckCommand : public TCommand {
@@ -45,13 +44,12 @@ public:
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const TInstanceChoice choice = InstanceChoice(given, false);
-        const int32_t capacity = IntegerValue(given, "--capacity", 1);
+        const int32_t capacity = IntegerValue(given, Capacity, 1);
         const std::optional<int32_t> vehicles =
-            given.Given("--vehicles") ? std::optional(IntegerValue(given, "--vehicles", 1))
-                                      : std::nullopt;
+            given.Given(Vehicles) ? std::optional(IntegerValue(given, Vehicles, 1)) : std::nullopt;
         TPointTable table;
         GenerateInstancePoints(host, table, choice.A, choice.B);
-        const std::string& solutionPath = given.Value("--sol");
+        const std::string& solutionPath = given.Value(Sol);
         const TCvrpSolution solution = ReadCvrpSolution(solutionPath, choice.A, choice.B);
         const TSolutionCheck check =
             CheckSolution(table, solution, capacity, RoundingValue(given), vehicles);

@@ -56,8 +56,6 @@ struct TCommandEntry {
     // the system's.
     const char* Summary;
     std::unique_ptr<TCommand> (*Make)();
-    // Its arguments as its usage line shows them.
-    const char* Usage;
 };
 
 // Every command, in the order the help lists them.

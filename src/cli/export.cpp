@@ -18,19 +18,17 @@ constexpr const char* OutputHelp =
     "write FILE (folders made as needed; default: DIR/Data/Fendru_H_<preset>_Instance_<A>_<B>.vrp)";
 #endif
 
+constexpr TArgument Capacity{.Name = "--capacity",
+                             .ValueName = "Q",
+                             .Description = "the vehicles' capacity, at least the largest demand",
+                             .Required = true};
+constexpr TArgument Vehicles{.Name = "--vehicles",
+                             .ValueName = "K",
+                             .Description = "write a VEHICLES line with K (left out without it)"};
+constexpr TArgument Output{.Name = "--output", .ValueName = "FILE", .Description = OutputHelp};
+
 constexpr TArgument ExportArguments[] = {
-    PresetNameArgument,
-    AArgument,
-    BArgument,
-    PresetNumberArgument,
-    {.Name = "--capacity",
-     .ValueName = "Q",
-     .Description = "the vehicles' capacity, at least the largest demand",
-     .Required = true},
-    {.Name = "--vehicles",
-     .ValueName = "K",
-     .Description = "write a VEHICLES line with K (left out without it)"},
-    {.Name = "--output", .ValueName = "FILE", .Description = OutputHelp},
+    PresetNameArgument, AArgument, BArgument, PresetNumberArgument, Capacity, Vehicles, Output,
 };
 
 class TExportCommand : public TCommand {
@@ -40,11 +38,11 @@ public:
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const TInstanceChoice choice = InstanceChoice(given, true);
         TVrpOptions options;
-        options.Capacity = IntegerValue(given, "--capacity", 1);
-        if (given.Given("--vehicles")) options.Vehicles = IntegerValue(given, "--vehicles", 1);
-        const bool output = given.Given("--output");
+        options.Capacity = IntegerValue(given, Capacity, 1);
+        if (given.Given(Vehicles)) options.Vehicles = IntegerValue(given, Vehicles, 1);
+        const bool output = given.Given(Output);
         const std::string path =
-            output ? given.Value("--output") : VrpFilePath(host, choice.A, choice.B, choice.Preset);
+            output ? given.Value(Output) : VrpFilePath(host, choice.A, choice.B, choice.Preset);
         // Folders are made for a path the user names, never in the program folder.
         if (output) MakeFoldersFor(path);
         ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);

@@ -100,8 +100,7 @@ std::pair<double, double> PrintSizeNamed(const std::string& text) {
 }
 
 // A title or subtitle goes on one line.
-void RequireOneLine(const TGivenArguments& given, const char* name) {
-    const std::string& text = given.Value(name);
+void RequireOneLine(const std::string& text, const char* name) {
     if (std::any_of(text.begin(), text.end(),
                     [](char c) { return static_cast<unsigned char>(c) < 32; }))
         throw TUsageError{std::string(name) + " takes one line of text"};
@@ -151,47 +150,52 @@ private:
     THost& Host_;
 };
 
+constexpr TArgument Sol{
+    .Name = "--sol",
+    .ValueName = "FILE",
+    .Description = "draw the routes of this solution (CVRPLIB routes or a TSPLIB tour), each in "
+                   "a colour of its own, with their number and total cost under --rounding"};
+constexpr TArgument Format{
+    .Name = "--format",
+    .ValueName = "LIST",
+    .Description = "the files to write: pdf, svg and png, separated by commas (default pdf,png)"};
+constexpr TArgument Output{
+    .Name = "--output",
+    .ValueName = "PREFIX",
+    .Description = "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; default "
+                   "DIR/tmp/figure)"};
+constexpr TArgument Title{.Name = "--title",
+                          .ValueName = "TEXT",
+                          .Description = "the title (default: the preset, A and B); \"\" for none"};
+constexpr TArgument Subtitle{
+    .Name = "--subtitle",
+    .ValueName = "TEXT",
+    .Description = "the line under the title (default: with --sol, the routes and their cost); "
+                   "\"\" for none",
+    .Excludes = "--no-subtitle"};
+constexpr TArgument NoSubtitle{.Name = "--no-subtitle",
+                               .ValueName = "",
+                               .Description = "no line under the title",
+                               .Kind = TArgumentKind::Flag};
+constexpr TArgument Size{.Name = "--size",
+                         .ValueName = "W,H",
+                         .Description = "the PNG's width and height in pixels (default 1600,1600)"};
+constexpr TArgument PrintSize{
+    .Name = "--print-size",
+    .ValueName = "W,H",
+    .Description = "the PDF's and the SVG's printed width and height, each with its unit, in or "
+                   "cm, from 1 to 20 in (default 3.5in,3.5in: a column of a paper); the PNG is "
+                   "the same figure at its pixels"};
+
 constexpr TArgument FigureArguments[] = {
-    PresetNameArgument,
-    AArgument,
-    BArgument,
-    {.Name = "--sol",
-     .ValueName = "FILE",
-     .Description = "draw the routes of this solution (CVRPLIB routes or a TSPLIB tour), each in "
-                    "a colour of its own, with their number and total cost under --rounding"},
-    RoundingArgument,
-    {.Name = "--format",
-     .ValueName = "LIST",
-     .Description = "the files to write: pdf, svg and png, separated by commas (default pdf,png)"},
-    {.Name = "--output",
-     .ValueName = "PREFIX",
-     .Description = "write PREFIX.pdf, PREFIX.svg, PREFIX.png (folders made as needed; default "
-                    "DIR/tmp/figure)"},
-    {.Name = "--title",
-     .ValueName = "TEXT",
-     .Description = "the title (default: the preset, A and B); \"\" for none"},
-    {.Name = "--subtitle",
-     .ValueName = "TEXT",
-     .Description = "the line under the title (default: with --sol, the routes and their cost); "
-                    "\"\" for none",
-     .Excludes = "--no-subtitle"},
-    {.Name = "--no-subtitle",
-     .ValueName = "",
-     .Description = "no line under the title",
-     .Kind = TArgumentKind::Flag},
-    {.Name = "--size",
-     .ValueName = "W,H",
-     .Description = "the PNG's width and height in pixels (default 1600,1600)"},
-    {.Name = "--print-size",
-     .ValueName = "W,H",
-     .Description = "the PDF's and the SVG's printed width and height, each with its unit, in or "
-                    "cm, from 1 to 20 in (default 3.5in,3.5in: a column of a paper); the PNG is "
-                    "the same figure at its pixels"},
+    PresetNameArgument, AArgument,  BArgument, Sol,       RoundingArgument, Format, Output, Title,
+    Subtitle,           NoSubtitle, Size,      PrintSize,
 };
 
 // The value given, or `otherwise`.
-std::string ValueOr(const TGivenArguments& given, const char* name, const char* otherwise) {
-    return given.Given(name) ? given.Value(name) : otherwise;
+inline std::string ValueOr(const TGivenArguments& given, const TArgument& key,
+                           const char* otherwise) {
+    return given.Given(key) ? given.Value(key) : otherwise;
 }
 
 class TFigureCommand : public TCommand {
@@ -205,17 +209,17 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
     TFigure figure;
     figure.Table = &table;
     figure.Circles = choice.B;
-    if (given.Given("--title")) {
-        figure.Title = given.Value("--title");
+    if (given.Given(Title)) {
+        figure.Title = given.Value(Title);
     } else {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
         figure.Title =
             choice.Preset > 0 ? std::string(Presets[choice.Preset - 1].Name) + " (" + ab + ")" : ab;
     }
-    if (given.Given("--sol")) {
+    if (given.Given(Sol)) {
         // Read as check reads it; a solution that does not read draws nothing.
-        const std::string& path = given.Value("--sol");
+        const std::string& path = given.Value(Sol);
         const TCvrpSolution solution = ReadCvrpSolution(path, choice.A, choice.B);
         RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
@@ -230,24 +234,23 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
                           std::string(RoundingName(rounding)) +
                           (unit.empty() ? "" : ", " + std::string(unit)) + ")";
     }
-    if (given.Given("--subtitle")) figure.Subtitle = given.Value("--subtitle");
-    if (given.Flag("--no-subtitle")) figure.Subtitle.clear();
+    if (given.Given(Subtitle)) figure.Subtitle = given.Value(Subtitle);
+    if (given.Flag(NoSubtitle)) figure.Subtitle.clear();
     return figure;
 }
 
 int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const TInstanceChoice choice = InstanceChoice(given, false);
-    const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, "--format", "pdf,png"));
-    const auto [width, height] = SizeNamed(ValueOr(given, "--size", "1600,1600"));
-    const auto [printWidth, printHeight] =
-        PrintSizeNamed(ValueOr(given, "--print-size", "3.5in,3.5in"));
-    RequireOneLine(given, "--title");
-    RequireOneLine(given, "--subtitle");
+    const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
+    const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
+    const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
+    RequireOneLine(given.Value(Title), Title.Name);
+    RequireOneLine(given.Value(Subtitle), Subtitle.Name);
     const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
-    const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
+    const std::string prefix = given.Given(Output) ? OutputPrefix(given, Output) : tmp + "figure";
     // The script names the files in quotes, which cannot hold a line end.
     if (!GnuplotCanQuote(prefix)) {
-        if (given.Given("--output"))
+        if (given.Given(Output))
             throw TUsageError{"--output takes a path without a line end, which gnuplot cannot "
                               "take in a file name, not '" +
                               prefix + "'"};

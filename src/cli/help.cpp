@@ -57,15 +57,52 @@ void AddHelpOption(std::string& help) {
     AddLine(help, "-h, --help", "show this help and leave");
 }
 
-// The argument's name with its value's, and whether it is required.
-std::string NameWithValue(const TArgument& argument) {
-    if (argument.Kind == TArgumentKind::Flag) return argument.Name;
+// The argument's name with its value's: "--sol FILE", "--rounding a|b".
+std::string UsageWord(const TArgument& argument) {
+    if (argument.Kind == TArgumentKind::Flag || !*argument.ValueName) return argument.Name;
     std::string name = std::string(argument.Name) + " " + argument.ValueName;
     if (argument.Choices) {
         name = std::string(argument.Name) + " " + argument.Choices;
         std::replace(name.begin(), name.end(), ',', '|');
     }
+    return name;
+}
+
+// The help's: the same, but a positional keeps a blank for its value, and
+// whether it is required.
+std::string NameWithValue(const TArgument& argument) {
+    std::string name = UsageWord(argument);
+    if (argument.Kind == TArgumentKind::Positional) name += " ";
     return name + (argument.Required ? " (required)" : "");
+}
+
+bool Bare(const TArgument& argument) {
+    return argument.Required || argument.Kind == TArgumentKind::Positional ||
+           argument.Usage != TUsageMark::Plain;
+}
+
+bool Exclude(const TArgument& one, const TArgument& other) {
+    return (one.Excludes && std::string_view(one.Excludes) == other.Name) ||
+           (other.Excludes && std::string_view(other.Excludes) == one.Name);
+}
+
+// The arguments in the order of the table: an optional one in brackets, and
+// one with the option that follows it and excludes it in the same brackets.
+std::string UsageOf(TArguments arguments) {
+    std::string usage;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const TArgument& argument = arguments[i];
+        std::string word = UsageWord(argument);
+        if (!Bare(argument)) {
+            if (i + 1 < arguments.size() && !Bare(arguments[i + 1]) &&
+                Exclude(argument, arguments[i + 1]))
+                word += " | " + UsageWord(arguments[++i]);
+            word = "[" + word + "]";
+        }
+        usage += " " + word;
+        if (argument.Usage == TUsageMark::Or) usage += " |";
+    }
+    return usage;
 }
 
 } // namespace
@@ -73,7 +110,7 @@ std::string NameWithValue(const TArgument& argument) {
 std::string ProgramHelp() {
     std::string help = "Generates and plots the instances of the concentric-circles family, "
                        "exports them for CVRP solvers and checks their solutions.\n" +
-                       UsageLine(nullptr) + "\nOptions:\n";
+                       UsageLine(nullptr, {}) + "\nOptions:\n";
     AddHelpOption(help);
     for (const TArgument& argument : ProgramArguments())
         AddLine(help, NameWithValue(argument), argument.Description);
@@ -84,7 +121,7 @@ std::string ProgramHelp() {
 }
 
 std::string CommandHelp(const TCommandEntry& command, TArguments arguments) {
-    std::string help = ShownPath(command.Summary) + "\n" + UsageLine(&command);
+    std::string help = ShownPath(command.Summary) + "\n" + UsageLine(&command, arguments);
     bool positionals = false;
     for (const TArgument& argument : arguments)
         if (argument.Kind == TArgumentKind::Positional) {
@@ -100,10 +137,9 @@ std::string CommandHelp(const TCommandEntry& command, TArguments arguments) {
     return help + "\n" + Footer;
 }
 
-std::string UsageLine(const TCommandEntry* command) {
+std::string UsageLine(const TCommandEntry* command, TArguments arguments) {
     if (!command) return "Usage: geninst-cli [--folder DIR] COMMAND [ARGUMENTS]\n";
-    return std::string("Usage: geninst-cli ") + command->Name + (*command->Usage ? " " : "") +
-           command->Usage + "\n";
+    return std::string("Usage: geninst-cli ") + command->Name + UsageOf(arguments) + "\n";
 }
 
 } // namespace geninst::cli

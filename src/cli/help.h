@@ -16,8 +16,8 @@ std::string ProgramHelp();
 // The command's line, usage, positionals and options.
 std::string CommandHelp(const TCommandEntry& command, TArguments arguments);
 
-// "Usage: ...", with its line end: of `command`, or of the program when it
-// is null.
-std::string UsageLine(const TCommandEntry* command);
+// "Usage: ...", with its line end: of `command`, made from its `arguments`,
+// or of the program when it is null.
+std::string UsageLine(const TCommandEntry* command, TArguments arguments);
 
 } // namespace geninst::cli

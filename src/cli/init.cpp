@@ -82,13 +82,13 @@ void CopyFrontEnd(TOutputText& err, const fs::path& from, const fs::path& to) {
 }
 #endif
 
-constexpr TArgument InitArguments[] = {
-    {.Name = "DIR",
-     .ValueName = "",
-     .Description = "the folder to lay out (made when it is not there)",
-     .Kind = TArgumentKind::Positional,
-     .Required = true},
-};
+constexpr TArgument Dir{.Name = "DIR",
+                        .ValueName = "",
+                        .Description = "the folder to lay out (made when it is not there)",
+                        .Kind = TArgumentKind::Positional,
+                        .Required = true};
+
+constexpr TArgument InitArguments[] = {Dir};
 
 class TInitCommand : public TCommand {
 public:
@@ -96,7 +96,7 @@ public:
     bool WorksInProgramFolder() const override { return false; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
-        const std::string& folderText = given.Value("DIR");
+        const std::string& folderText = given.Value(Dir);
         if (folderText.empty()) throw TUsageError{"DIR is empty"};
         if (const std::string problem = QuoteEndingFolder("DIR", folderText); !problem.empty())
             throw TUsageError{problem};

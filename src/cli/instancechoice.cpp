@@ -11,16 +11,16 @@
 namespace geninst::cli {
 
 TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber) {
-    const bool a = given.Given("--a"), b = given.Given("--b");
-    const bool presetNumber = withPresetNumber && given.Given("--preset");
-    if (given.Given("PRESET")) {
+    const bool a = given.Given(AArgument), b = given.Given(BArgument);
+    const bool presetNumber = withPresetNumber && given.Given(PresetNumberArgument);
+    if (given.Given(PresetNameArgument)) {
         if (a || b || presetNumber)
             throw TUsageError{std::string("give a preset name or ") +
                               (a   ? "--a"
                                : b ? "--b"
                                    : "--preset") +
                               ", not both"};
-        const std::string& name = given.Value("PRESET");
+        const std::string& name = given.Value(PresetNameArgument);
         for (std::size_t i = 0; i < Presets.size(); ++i) {
             const std::string_view preset = Presets[i].Name;
             if (std::equal(name.begin(), name.end(), preset.begin(), preset.end(),
@@ -33,9 +33,10 @@ TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumb
     if (!a) throw TUsageError{"--b needs --a"};
     if (!b) throw TUsageError{"--a needs --b"};
     TInstanceChoice choice;
-    choice.B = IntegerValue(given, "--b");
-    choice.A = IntegerValue(given, "--a");
-    if (presetNumber) choice.Preset = static_cast<uint8_t>(IntegerValue(given, "--preset", 0, 255));
+    choice.B = IntegerValue(given, BArgument);
+    choice.A = IntegerValue(given, AArgument);
+    if (presetNumber)
+        choice.Preset = static_cast<uint8_t>(IntegerValue(given, PresetNumberArgument, 0, 255));
     CheckInstanceSides(choice.A, choice.B);
     return choice;
 }

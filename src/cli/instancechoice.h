@@ -12,11 +12,16 @@ inline constexpr TArgument PresetNameArgument{.Name = "PRESET",
                                               .ValueName = "",
                                               .Description =
                                                   "H1 to H5 (any case), or else --a and --b",
-                                              .Kind = TArgumentKind::Positional};
-inline constexpr TArgument AArgument{
-    .Name = "--a", .ValueName = "A", .Description = "points on each circle (with --b)"};
-inline constexpr TArgument BArgument{
-    .Name = "--b", .ValueName = "B", .Description = "number of circles (with --a)"};
+                                              .Kind = TArgumentKind::Positional,
+                                              .Usage = TUsageMark::Or};
+inline constexpr TArgument AArgument{.Name = "--a",
+                                     .ValueName = "A",
+                                     .Description = "points on each circle (with --b)",
+                                     .Usage = TUsageMark::Required};
+inline constexpr TArgument BArgument{.Name = "--b",
+                                     .ValueName = "B",
+                                     .Description = "number of circles (with --a)",
+                                     .Usage = TUsageMark::Required};
 inline constexpr TArgument PresetNumberArgument{
     .Name = "--preset",
     .ValueName = "N",

@@ -5,9 +5,7 @@
 
 namespace geninst::cli {
 
-int32_t IntegerValue(const TGivenArguments& given, const char* name, int32_t lowest,
-                     int32_t highest) {
-    const std::string& text = given.Value(name);
+int32_t IntegerOf(const std::string& text, const char* name, int32_t lowest, int32_t highest) {
     const std::size_t start = text.find_first_not_of(' ');
     int32_t value = 0;
     if (start == std::string::npos ||

@@ -11,10 +11,15 @@
 
 namespace geninst::cli {
 
-// The value given to the option `name`, from `lowest` to `highest`; raises
+// The value given to the option `key`, from `lowest` to `highest`; raises
 // TUsageError naming the option otherwise.
-int32_t IntegerValue(const TGivenArguments& given, const char* name,
-                     int32_t lowest = std::numeric_limits<int32_t>::min(),
-                     int32_t highest = std::numeric_limits<int32_t>::max());
+// `text`, the value of the option `name`, converted.
+int32_t IntegerOf(const std::string& text, const char* name, int32_t lowest, int32_t highest);
+
+inline int32_t IntegerValue(const TGivenArguments& given, const TArgument& key,
+                            int32_t lowest = std::numeric_limits<int32_t>::min(),
+                            int32_t highest = std::numeric_limits<int32_t>::max()) {
+    return IntegerOf(given.Value(key), key.Name, lowest, highest);
+}
 
 } // namespace geninst::cli

@@ -11,23 +11,7 @@ namespace geninst::cli {
 
 namespace {
 
-#ifdef _WIN32
-// Windows has no installed program folder standing for another.
-constexpr const char* FolderHelp =
-    "use DIR as the program folder (default: the folder of geninst-cli)";
-#else
-constexpr const char* FolderHelp =
-    "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
-    "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
-#endif
-
-constexpr std::array<TArgument, 2> Program = {{
-    {.Name = "--version",
-     .ValueName = "",
-     .Description = "show the version of geninst-cli and leave",
-     .Kind = TArgumentKind::Flag},
-    {.Name = "--folder", .ValueName = "DIR", .Description = FolderHelp},
-}};
+constexpr std::array<TArgument, 2> Program = {VersionArgument, FolderArgument};
 constexpr std::size_t Version = 0, Folder = 1;
 
 // What a word is, by its form. Windows takes "/name" and "/name:value" for

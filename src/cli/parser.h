@@ -16,6 +16,24 @@ namespace geninst::cli {
 // command).
 TArguments ProgramArguments();
 
+#ifdef _WIN32
+// Windows has no installed program folder standing for another.
+inline constexpr const char* FolderHelp =
+    "use DIR as the program folder (default: the folder of geninst-cli)";
+#else
+inline constexpr const char* FolderHelp =
+    "use DIR as the program folder (default: the folder of geninst-cli when you may write to "
+    "it, otherwise your own $XDG_DATA_HOME/geninst/, by default ~/.local/share/geninst/)";
+#endif
+
+inline constexpr TArgument VersionArgument{.Name = "--version",
+                                           .ValueName = "",
+                                           .Description =
+                                               "show the version of geninst-cli and leave",
+                                           .Kind = TArgumentKind::Flag};
+inline constexpr TArgument FolderArgument{
+    .Name = "--folder", .ValueName = "DIR", .Description = FolderHelp};
+
 // A command named on the line, with what the line gave its arguments.
 struct TNamedCommand {
     const TCommandEntry* Entry;

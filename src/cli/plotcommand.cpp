@@ -44,11 +44,11 @@ std::string PicturesProblem(const std::string& tmp, const std::string& name) {
 
 int TPlotCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const TInstanceChoice choice = InstanceChoice(given, false);
-    const bool copies = given.Given("--output");
-    const std::string prefix = copies ? OutputPrefix(given) : "";
-    if (given.Flag("--no-wait")) host.WaitForPrograms(false);
+    const bool copies = given.Given(PlotOutputArgument);
+    const std::string prefix = copies ? OutputPrefix(given, PlotOutputArgument) : "";
+    if (given.Flag(NoWaitArgument)) host.WaitForPrograms(false);
     if (copies) host.WaitForPrograms(true); // the copies need the pictures whole
-    host.ShowGnuplotInformation(given.Flag("--verbose"));
+    host.ShowGnuplotInformation(given.Flag(VerboseArgument));
     const auto lock = LockPlots(host);
     if (!lock) return Failed;
     Show(host, given, choice.A, choice.B);

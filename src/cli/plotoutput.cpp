@@ -63,8 +63,7 @@ std::unique_ptr<TPlotLock> LockPlots(const TCommandLineHost& host) {
     }
 }
 
-std::string OutputPrefix(const TGivenArguments& given) {
-    const std::string& prefix = given.Value("--output");
+std::string OutputPrefixOf(const std::string& prefix) {
     const std::size_t slash = prefix.find_last_of(PathSeparator == '/' ? "/" : "/\\");
     const std::string name = prefix.substr(slash == std::string::npos ? 0 : slash + 1);
     if (name.empty() || name == "." || name == "..")

@@ -26,8 +26,11 @@ inline constexpr TArgument VerboseArgument{
     .Description = "show gnuplot's informational lines too (its warnings and errors always show)",
     .Kind = TArgumentKind::Flag};
 
-// The prefix that --output gives, made absolute against the working folder;
+// The prefix that `output` gives, made absolute against the working folder;
 // raises TUsageError for one that names a folder.
-std::string OutputPrefix(const TGivenArguments& given);
+std::string OutputPrefixOf(const std::string& prefix);
+inline std::string OutputPrefix(const TGivenArguments& given, const TArgument& output) {
+    return OutputPrefixOf(given.Value(output));
+}
 
 } // namespace geninst::cli

@@ -1,4 +1,5 @@
-// The commands of geninst-cli. A new command is a pair of files and a line here.
+// The commands of geninst-cli. A new command is a pair of files, whose .cpp
+// holds its arguments' table, and a line here.
 #include "cli/check.h"
 #include "cli/command.h"
 #include "cli/export.h"
@@ -14,32 +15,23 @@ namespace geninst::cli {
 namespace {
 
 const TCommandEntry Registry[] = {
-    {"generate", "write the instance file into DIR/Data/", NewGenerateCommand,
-     "PRESET | --a A --b B [--preset N]"},
-    {"export", "write the instance as a CVRP file (VRPLIB layout) into DIR/Data/", NewExportCommand,
-     "PRESET | --a A --b B [--preset N] --capacity Q [--vehicles K] [--output FILE]"},
-    {"instance", "plot the instance's points (gnuplot, pictures in DIR/tmp/)", NewInstanceCommand,
-     "[--no-wait | --output PREFIX] [--verbose] PRESET | --a A --b B"},
+    {"generate", "write the instance file into DIR/Data/", NewGenerateCommand},
+    {"export", "write the instance as a CVRP file (VRPLIB layout) into DIR/Data/",
+     NewExportCommand},
+    {"instance", "plot the instance's points (gnuplot, pictures in DIR/tmp/)", NewInstanceCommand},
     {"solution",
      "plot DIR/Solution/Solution.txt, titled with A and B (with --sol, written first from a "
      "solver's solution)",
-     NewSolutionCommand,
-     "[--no-wait | --output PREFIX] [--verbose] PRESET | --a A --b B [--sol FILE]"},
+     NewSolutionCommand},
     {"figure",
      "draw the instance, or a solver's solution over it, as a figure for papers (PDF, SVG, PNG)",
-     NewFigureCommand,
-     "PRESET | --a A --b B [--sol FILE] [--rounding nint|round|exact|none] "
-     "[--format pdf,svg,png] [--size W,H] [--print-size W,H] [--output PREFIX] [--title TEXT] "
-     "[--subtitle TEXT | --no-subtitle]"},
+     NewFigureCommand},
     {"check",
      "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, distances, "
      "cost",
-     NewCheckCommand,
-     "PRESET | --a A --b B --sol FILE --capacity Q [--vehicles K] "
-     "[--rounding nint|round|exact|none] [--json]"},
-    {"presets", "list the five presets", NewPresetsCommand, ""},
-    {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand,
-     "DIR"},
+     NewCheckCommand},
+    {"presets", "list the five presets", NewPresetsCommand},
+    {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand},
 };
 
 } // namespace

@@ -9,17 +9,15 @@ namespace geninst::cli {
 
 namespace {
 
+constexpr TArgument Sol{
+    .Name = "--sol",
+    .ValueName = "FILE",
+    .Description = "first replace Solution.txt with the routes of a solution (CVRPLIB routes or "
+                   "a TSPLIB tour file), each from the depot and back"};
+
 constexpr TArgument SolutionArguments[] = {
-    PresetNameArgument,
-    AArgument,
-    BArgument,
-    NoWaitArgument,
-    PlotOutputArgument,
-    VerboseArgument,
-    {.Name = "--sol",
-     .ValueName = "FILE",
-     .Description = "first replace Solution.txt with the routes of a solution (CVRPLIB routes or "
-                    "a TSPLIB tour file), each from the depot and back"},
+    PresetNameArgument, AArgument,       BArgument, NoWaitArgument,
+    PlotOutputArgument, VerboseArgument, Sol,
 };
 
 class TSolutionCommand : public TPlotCommand {
@@ -28,9 +26,9 @@ public:
 
 protected:
     void Show(TCommandLineHost& host, const TGivenArguments& given, int32_t A, int32_t B) override {
-        if (given.Given("--sol")) {
+        if (given.Given(Sol)) {
             const std::string previous =
-                WriteSolutionFileFrom(host, A, B, given.Value("--sol"), host.Started());
+                WriteSolutionFileFrom(host, A, B, given.Value(Sol), host.Started());
             if (!previous.empty())
                 SayProblem(host.Err(),
                            "the Solution.txt replaced is kept as " + ShownPath(previous));

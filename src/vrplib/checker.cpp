@@ -145,27 +145,20 @@ bool WriteWholeNumberText(char*& out, double value) {
 } // namespace
 
 std::string_view RoundingName(TRounding rounding) {
-    switch (rounding) {
-    case TRounding::Nint:
-        return "nint";
-    case TRounding::Round:
-        return "round";
-    case TRounding::Exact:
-        return "exact";
-    case TRounding::None:
-        return "none";
-    }
+    for (const TRoundingName& named : RoundingNames)
+        if (named.Rounding == rounding) return named.Name;
     return "";
 }
 
 std::string_view RoundingUnit(TRounding rounding) {
-    return rounding == TRounding::Exact ? "thousandths" : "";
+    for (const TRoundingName& named : RoundingNames)
+        if (named.Rounding == rounding) return named.Unit;
+    return "";
 }
 
 std::optional<TRounding> RoundingNamed(std::string_view name) {
-    for (TRounding rounding :
-         {TRounding::Nint, TRounding::Round, TRounding::Exact, TRounding::None})
-        if (RoundingName(rounding) == name) return rounding;
+    for (const TRoundingName& named : RoundingNames)
+        if (named.Name == name) return named.Rounding;
     return std::nullopt;
 }
 

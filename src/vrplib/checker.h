@@ -3,6 +3,7 @@
 #pragma once
 
 #include "instance/pointset.h"
+#include "vrplib/roundings.h"
 #include "vrplib/solutionfile.h"
 
 #include <cstdint>
@@ -12,15 +13,6 @@
 #include <vector>
 
 namespace geninst {
-
-// How the Euclidean length d of an arc becomes its cost, named as the tools
-// that use it name it.
-enum class TRounding {
-    Nint,  // TSPLIB's nearest integer, floor(d + 0.5): halves away from zero
-    Round, // the nearest integer, halves to even
-    Exact, // the nearest integer to 1000 d, halves to even
-    None,  // d itself
-};
 
 std::string_view RoundingName(TRounding rounding);
 // The unit of a cost when it is not the distance's: "thousandths" for

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 
@@ -56,6 +57,111 @@ void AddStream(std::vector<std::string>& lines, const char* name, const std::str
     }
 }
 
+using THelps = std::vector<std::pair<std::string, std::vector<TUsageLine>>>;
+
+// The help whose case this is, as the table names it in its placeholder:
+// "geninst-cli" for "$ --help", "export" for "$ export --help"; empty for
+// any other case, and for a word that is no command, whose help is the
+// program's.
+std::string HelpNamed(const TUsageCase& c) {
+    std::string name;
+    if (c.Line == "--help") {
+        name = "geninst-cli";
+    } else {
+        const std::size_t blank = c.Line.find(' ');
+        if (blank == std::string::npos || blank == 0 || c.Line[0] == '-' ||
+            c.Line.substr(blank) != " --help")
+            return {};
+        name = c.Line.substr(0, blank);
+    }
+    const std::string usage =
+        "out: Usage: geninst-cli " + (name == "geninst-cli" ? std::string("[") : name);
+    for (const TUsageLine& line : c.Lines)
+        if (line.System.empty() && line.Text.starts_with(usage)) return name;
+    return {};
+}
+
+std::string HelpPlaceholder(const std::string& name) {
+    return "out: {help of " + name + "}";
+}
+
+// The out lines of the cases that are helps, both systems', by name.
+THelps Helps(const TUsageTable& table) {
+    THelps helps;
+    for (const TUsageCase& c : table.Cases)
+        if (const std::string name = HelpNamed(c); !name.empty()) {
+            std::vector<TUsageLine> out;
+            for (const TUsageLine& line : c.Lines)
+                if (line.Text.starts_with("out:")) out.push_back(line);
+            helps.emplace_back(name, std::move(out));
+        }
+    return helps;
+}
+
+// A help's lines as `system` reads them, each marked as that system's; as
+// they are for both ("").
+std::vector<TUsageLine> HelpAs(const std::vector<TUsageLine>& help, const std::string& system) {
+    if (system.empty()) return help;
+    std::vector<TUsageLine> lines;
+    for (const TUsageLine& line : help)
+        if (line.System.empty() || line.System == system) lines.push_back({system, line.Text});
+    return lines;
+}
+
+bool SameLine(const TUsageLine& one, const TUsageLine& other) {
+    return one.System == other.System && one.Text == other.Text;
+}
+
+// Each placeholder of a help replaced by that help's out lines, as the
+// system it is marked with reads them.
+void ExpandHelps(TUsageTable& table) {
+    const THelps helps = Helps(table);
+    for (TUsageCase& c : table.Cases) {
+        std::vector<TUsageLine> lines;
+        for (const TUsageLine& line : c.Lines) {
+            const auto help = std::find_if(helps.begin(), helps.end(), [&](const auto& h) {
+                return line.Text == HelpPlaceholder(h.first);
+            });
+            if (help != helps.end()) {
+                const std::vector<TUsageLine> out = HelpAs(help->second, line.System);
+                lines.insert(lines.end(), out.begin(), out.end());
+                continue;
+            }
+            if (line.Text.starts_with("out: {help of "))
+                ADD_FAILURE() << "$ " << c.Line << ": no case says " << line.Text.substr(5);
+            lines.push_back(line);
+        }
+        c.Lines = std::move(lines);
+    }
+}
+
+// A case whose out lines, in one run, are those of a help as both systems
+// or one of them read it: that help's placeholder in their place. A help's
+// own case stays whole.
+TUsageCase WithHelpsNamed(const TUsageCase& c, const THelps& helps) {
+    std::size_t first = c.Lines.size(), count = 0;
+    for (std::size_t i = 0; i < c.Lines.size(); ++i)
+        if (c.Lines[i].Text.starts_with("out:")) {
+            if (count > 0 && first + count != i) return c; // not one run
+            if (count == 0) first = i;
+            ++count;
+        }
+    if (count == 0 || !HelpNamed(c).empty()) return c;
+    const auto begin = c.Lines.begin() + static_cast<std::ptrdiff_t>(first);
+    for (const auto& [name, help] : helps)
+        for (const char* system : {"", "posix", "windows"}) {
+            const std::vector<TUsageLine> out = HelpAs(help, system);
+            if (out.size() != count || !std::equal(out.begin(), out.end(), begin, SameLine))
+                continue;
+            TUsageCase named{c.Line, {c.Lines.begin(), begin}};
+            named.Lines.push_back({system, HelpPlaceholder(name)});
+            named.Lines.insert(named.Lines.end(), begin + static_cast<std::ptrdiff_t>(count),
+                               c.Lines.end());
+            return named;
+        }
+    return c;
+}
+
 } // namespace
 
 const char* UsageTableSystem() {
@@ -99,6 +205,7 @@ TUsageTable ReadUsageTable(const std::string& path) {
                 ADD_FAILURE() << "not a line of the table: " << line;
         }
     }
+    ExpandHelps(table);
     return table;
 }
 
@@ -182,7 +289,9 @@ void WriteUsageTable(const std::string& path, const TUsageTable& table) {
     std::string text;
     for (const std::string& line : table.Header)
         text += line + "\n";
-    for (const TUsageCase& c : table.Cases) {
+    const THelps helps = Helps(table);
+    for (const TUsageCase& whole : table.Cases) {
+        const TUsageCase c = WithHelpsNamed(whole, helps);
         text += "\n$" + (c.Line.empty() ? std::string(" ") : " " + c.Line) + "\n";
         for (const TUsageLine& line : c.Lines)
             text += (line.System.empty() ? "" : line.System + ": ") + line.Text + "\n";

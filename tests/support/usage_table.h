@@ -39,6 +39,9 @@ struct TUsageTable {
 };
 
 // Reads the table; a line that belongs to no case's form fails the test.
+// A line "out: {help of NAME}" stands for the out lines of the case
+// "$ NAME --help" ("$ --help" for NAME geninst-cli), both systems', and is
+// read as them.
 TUsageTable ReadUsageTable(const std::string& path);
 
 // What this system answered to a case.
@@ -58,6 +61,8 @@ using TUsageText = std::function<std::string(const std::string&)>;
 TUsageCase RecordedCase(const TUsageCase& old, const TUsageAnswer& answer, const TUsageText& filled,
                         const TUsageText& placeholders);
 
+// Writes the table; a case whose out lines are one help's, in one run, gets
+// that help's placeholder in their place.
 void WriteUsageTable(const std::string& path, const TUsageTable& table);
 
 // Whether the table is to be rewritten rather than checked: GENINST_RECORD=1.
