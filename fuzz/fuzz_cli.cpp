@@ -97,6 +97,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
+// Whether the line gave the argument of that name (the commands keep their
+// keys to themselves).
+static bool GivenByName(const geninst::cli::TGivenArguments& given, std::string_view name) {
+    for (std::size_t i = 0; i < given.Arguments().size(); ++i)
+        if (given.Arguments()[i].Name == name) return !given.ValuesAt(i).empty();
+    return false;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const TScratch& scratch = Scratch();
@@ -138,7 +146,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Require(said.find("Usage: geninst-cli") != std::string::npos,
                 "wrong usage without the usage line: " + said);
     Require(said.empty() || said.back() == '\n', "a message that is no whole line: " + said);
-    if (check && line.Commands.size() == 1 && line.Unknown.empty() && run->Given.Given("--json")) {
+    if (check && line.Commands.size() == 1 && line.Unknown.empty() &&
+        GivenByName(run->Given, "--json")) {
         Require(IsJson(out.Text()), "check --json wrote no JSON: " + out.Text());
         Require(out.Text().starts_with("{\"valid\":true") == (status == 0),
                 "check --json: exit status " + std::to_string(status) + " for " + out.Text());

@@ -66,7 +66,9 @@ void RequireAllowed(const TGivenArguments& given, bool runs, const std::string& 
         if (argument.Kind == TArgumentKind::Flag)
             Require(FlagValue(values[0]).has_value(), what + " = " + values[0] + " for a flag");
         if (runs && argument.Excludes)
-            Require(!given.Given(argument.Excludes), what + " with " + argument.Excludes);
+            for (std::size_t j = 0; j < arguments.size(); ++j)
+                if (std::string_view(arguments[j].Name) == argument.Excludes)
+                    Require(given.ValuesAt(j).empty(), what + " with " + argument.Excludes);
     }
 }
 
@@ -80,11 +82,13 @@ std::size_t RegistryIndex(const TCommandEntry* entry) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     for (const TCommandEntry& entry : Commands()) {
         const std::unique_ptr<TCommand> command = entry.Make();
-        RequirePrintable(CommandHelp(entry, command->Arguments()), UsageLine(&entry),
-                         command->Arguments(), std::string("the help of ") + entry.Name);
+        RequirePrintable(CommandHelp(entry, command->Arguments()),
+                         UsageLine(&entry, command->Arguments()), command->Arguments(),
+                         std::string("the help of ") + entry.Name);
     }
     const std::string program = ProgramHelp();
-    RequirePrintable(program, UsageLine(nullptr), ProgramArguments(), "the program's help");
+    RequirePrintable(program, UsageLine(nullptr, ProgramArguments()), ProgramArguments(),
+                     "the program's help");
     for (const TCommandEntry& entry : Commands())
         Require(program.find(std::string("  ") + entry.Name + " ") != std::string::npos,
                 std::string("the program's help without ") + entry.Name);
@@ -143,20 +147,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     switch (line.Asked) {
     case TAsked::Command:
     case TAsked::Help:
-        Require(line.Program.Values("--folder").size() <= 1, "--folder given twice");
+        Require(line.Program.Values(FolderArgument).size() <= 1, "--folder given twice");
         for (const TNamedCommand& command : line.Commands)
             RequireAllowed(command.Given, line.Asked == TAsked::Command, command.Entry->Name);
         if (line.Asked == TAsked::Help) {
             const std::string help =
                 reached ? CommandHelp(*reached->Entry, reached->Command->Arguments())
                         : ProgramHelp();
-            RequirePrintable(help, UsageLine(reached ? reached->Entry : nullptr),
-                             reached ? reached->Command->Arguments() : ProgramArguments(),
-                             "the help asked for");
+            RequirePrintable(
+                help,
+                UsageLine(reached ? reached->Entry : nullptr,
+                          reached ? reached->Command->Arguments() : ProgramArguments()),
+                reached ? reached->Command->Arguments() : ProgramArguments(), "the help asked for");
         }
         break;
     case TAsked::WrongUsage: {
-        const std::string usage = UsageLine(reached ? reached->Entry : nullptr);
+        const std::string usage =
+            UsageLine(reached ? reached->Entry : nullptr,
+                      reached ? reached->Command->Arguments() : ProgramArguments());
         Require(usage.starts_with("Usage: geninst-cli") && usage.ends_with("\n"),
                 "a usage line that cannot be printed: " + usage);
         break;

@@ -5,24 +5,38 @@
 #include "cli/arguments.h"
 #include "vrplib/checker.h"
 
-#include <algorithm>
-#include <array>
-#include <string>
+#include <cstddef>
+#include <iterator>
 
 namespace geninst::cli {
 
 namespace rounding_text {
 
+// A text put together at compile time and kept with the program as a C
+// string (a std::string that outlives the constant evaluation is beyond
+// some of the compilers we build with). A text too long for it does not
+// compile.
+struct TText {
+    char Chars[256]{};
+    std::size_t Size = 0;
+    constexpr TText& operator+=(const char* text) {
+        while (*text != '\0')
+            Chars[Size++] = *text++;
+        return *this;
+    }
+};
+
 // "nint,round,exact,none"
-constexpr std::string Choices() {
-    std::string text;
+constexpr TText Choices() {
+    TText text;
     for (const TRoundingName& named : RoundingNames)
-        (text += text.empty() ? "" : ",") += named.Name;
+        (text += text.Size == 0 ? "" : ",") += named.Name;
     return text;
 }
 
-constexpr std::string Description() {
-    std::string text = "an arc's cost: ";
+constexpr TText Description() {
+    TText text;
+    text += "an arc's cost: ";
     constexpr std::size_t last = std::size(RoundingNames) - 1;
     for (std::size_t i = 0; i <= last; ++i) {
         text += i == 0 ? "" : i == last ? " or " : ", ";
@@ -32,23 +46,15 @@ constexpr std::string Description() {
     return text;
 }
 
-// The text that `make` returns, kept with the program as a C string.
-template <auto make> constexpr auto Kept() {
-    std::array<char, make().size() + 1> kept{};
-    const std::string text = make();
-    std::copy(text.begin(), text.end(), kept.begin());
-    return kept;
-}
-
-inline constexpr auto KeptChoices = Kept<Choices>();
-inline constexpr auto KeptDescription = Kept<Description>();
+inline constexpr TText KeptChoices = Choices();
+inline constexpr TText KeptDescription = Description();
 
 } // namespace rounding_text
 
 inline constexpr TArgument RoundingArgument{.Name = "--rounding",
                                             .ValueName = "RULE",
-                                            .Description = rounding_text::KeptDescription.data(),
-                                            .Choices = rounding_text::KeptChoices.data()};
+                                            .Description = rounding_text::KeptDescription.Chars,
+                                            .Choices = rounding_text::KeptChoices.Chars};
 
 // The parser has held the value to the choices.
 inline TRounding RoundingValue(const TGivenArguments& given) {
