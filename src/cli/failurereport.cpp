@@ -6,10 +6,8 @@
 #include "textfiles/textfile.h"
 #include "vrplib/solutionfile.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace geninst::cli {
 
@@ -26,16 +24,9 @@ std::string MissingFolder(const std::string& path) {
     return {};
 }
 
-bool IsThere(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(
-               std::filesystem::path(std::u8string(path.begin(), path.end())), error)
-               .type() != std::filesystem::file_type::not_found;
-}
-
 // Whether `path` is a file there that the user may not open for reading.
 bool IsUnreadableFile(const std::string& path) {
-    if (path.empty() || !IsThere(path) || platform::IsFolder(path)) return false;
+    if (path.empty() || !platform::IsThere(path) || platform::IsFolder(path)) return false;
     platform::TFileHandle file = platform::NoFile;
     const int32_t code = platform::OpenFileForReading(path, file);
     if (code == 0) platform::CloseFile(file);
@@ -150,7 +141,8 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
         case io_code::PathNotFound:
             if (std::string folder = MissingFolder(place.Path); !folder.empty()) {
                 // A file stands where the path needs a folder, which cannot be made there.
-                if (const std::string file = folder.substr(0, folder.size() - 1); IsThere(file))
+                if (const std::string file = folder.substr(0, folder.size() - 1);
+                    platform::IsThere(file))
                     return "the path goes on past the file " + PrintedPath(file) +
                            ", where a folder belongs";
                 // The program folder itself missing is most often a typo.

@@ -19,7 +19,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>

@@ -74,6 +74,36 @@ bool IsFolder(const std::string& path);
 // Whether `path` itself is a symbolic link (or on Windows another reparse
 // point), wherever it leads.
 bool IsLink(const std::string& path);
+// Whether anything is at `path`, a link that leads nowhere included.
+bool IsThere(const std::string& path);
+// Whether `path` leads to something that is there, through any links.
+bool LeadsSomewhere(const std::string& path);
+// Whether `path` leads to a plain file.
+bool IsPlainFile(const std::string& path);
+// The size in bytes of the file at `path`; false when it cannot be told.
+bool FileSize(const std::string& path, std::uintmax_t& size);
+// When the file at `path` was last written; false when it cannot be told.
+bool FileWriteTime(const std::string& path, TFileTime& written);
+// Makes the folders on the way to the file `path` that are not there yet;
+// what cannot be made shows when the file is written.
+void MakeFoldersOnTheWayTo(const std::string& path);
+// Makes the one folder `path`; false, with the system's reason in
+// `failure`, when it cannot. A folder already there is no failure.
+bool MakeFolder(const std::string& path, std::string& failure);
+// Makes `link` a symbolic link to `target`; false, with the system's
+// reason in `failure`, when it cannot.
+bool MakeLink(const std::string& target, const std::string& link, std::string& failure);
+
+// `path` with its "." and ".." parts taken out and its separators the
+// system's own, without a separator at the end unless it is all a root is.
+std::string NormalPath(const std::string& path);
+// `relative` under the folder `folder`, with one separator (the system's)
+// between them where `folder` ends in none; `relative` empty gives `folder`
+// ending in a separator. The separators of either stay as they are given.
+std::string JoinPath(const std::string& folder, const std::string& relative);
+// `path` with every separator the system's own.
+std::string WithSystemSeparators(const std::string& path);
+
 // The length of `path` as the system counts it against MaxPathLength.
 std::size_t PathLength(const std::string& path);
 

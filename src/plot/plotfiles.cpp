@@ -1,12 +1,12 @@
 #include "plot/plotfiles.h"
 
 #include "base/failures.h"
+#include "platform/file.h"
 #include "platform/host.h"
 #include "textfiles/pendingfile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -87,19 +87,16 @@ bool EndsWhole(const std::string& picture) {
 } // namespace
 
 TPictureState PictureState(const std::string& picture, const std::string& script) {
-    namespace fs = std::filesystem;
-    const fs::path path(std::u8string(picture.begin(), picture.end()));
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return TPictureState::Missing;
-    const auto size = fs::file_size(path, error);
-    if (error) return TPictureState::Missing;
+    if (!platform::IsPlainFile(picture)) return TPictureState::Missing;
+    std::uintmax_t size = 0;
+    if (!platform::FileSize(picture, size)) return TPictureState::Missing;
     if (size == 0) return TPictureState::Empty;
     // Both times come from the same file system's clock.
-    const auto written = fs::last_write_time(path, error);
-    if (error) return TPictureState::Written;
-    const auto started =
-        fs::last_write_time(fs::path(std::u8string(script.begin(), script.end())), error);
-    if (!error && written < started) return TPictureState::Earlier;
+    platform::TFileTime written;
+    if (!platform::FileWriteTime(picture, written)) return TPictureState::Written;
+    platform::TFileTime started;
+    if (platform::FileWriteTime(script, started) && written < started)
+        return TPictureState::Earlier;
     return EndsWhole(picture) ? TPictureState::Written : TPictureState::Cut;
 }
 

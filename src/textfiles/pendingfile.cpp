@@ -2,8 +2,6 @@
 
 #include "base/failures.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace geninst {
@@ -21,9 +19,7 @@ struct TSourceFile {
 } // namespace
 
 void MakeFoldersFor(const std::string& target) {
-    const std::filesystem::path path(std::u8string(target.begin(), target.end()));
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    platform::MakeFoldersOnTheWayTo(target);
 }
 
 TPendingFile::TPendingFile(std::string target) : Target_(std::move(target)) {
