@@ -27,10 +27,8 @@ std::string MissingFolder(const std::string& path) {
 // Whether `path` is a file there that the user may not open for reading.
 bool IsUnreadableFile(const std::string& path) {
     if (path.empty() || !platform::IsThere(path) || platform::IsFolder(path)) return false;
-    platform::TFileHandle file = platform::NoFile;
-    const int32_t code = platform::OpenFileForReading(path, file);
-    if (code == 0) platform::CloseFile(file);
-    return code == io_code::AccessDenied;
+    platform::TOwnedFile file;
+    return platform::OpenFileForReading(path, file) == io_code::AccessDenied;
 }
 
 // What PathLength counts.
@@ -91,12 +89,11 @@ std::string NumberHint(const TFailurePlace& place) {
 // show), where the system writes and reads CR LF: an editor or git's
 // line-end conversion changed it.
 bool EndsLinesWithLfOnly(const std::string& path) {
-    platform::TFileHandle file = platform::NoFile;
+    platform::TOwnedFile file;
     if (platform::OpenFileForReading(path, file) != 0) return false;
     std::string start(65536, '\0');
     std::size_t read = 0;
-    const bool readable = platform::ReadFile(file, start.data(), start.size(), read) == 0;
-    platform::CloseFile(file);
+    const bool readable = platform::ReadFile(file.Handle(), start.data(), start.size(), read) == 0;
     start.resize(readable ? read : 0);
     return start.find('\n') != std::string::npos && start.find("\r\n") == std::string::npos;
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace geninst::platform {
@@ -37,6 +38,40 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
+
+// An open file that is closed once: by Close, which says how closing went,
+// or else when it goes. It moves and is never copied, so that no two close
+// the same file.
+class TOwnedFile {
+public:
+    TOwnedFile() = default;
+    explicit TOwnedFile(TFileHandle handle) : Handle_(handle) {}
+    TOwnedFile(TOwnedFile&& other) noexcept : Handle_(std::exchange(other.Handle_, NoFile)) {}
+    TOwnedFile& operator=(TOwnedFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            Handle_ = std::exchange(other.Handle_, NoFile);
+        }
+        return *this;
+    }
+    ~TOwnedFile() { Close(); }
+
+    TFileHandle Handle() const { return Handle_; }
+    bool IsOpen() const { return Handle_ != NoFile; }
+    // 0 or the code of the failure; 0 when nothing is open.
+    int32_t Close() { return IsOpen() ? CloseFile(std::exchange(Handle_, NoFile)) : 0; }
+
+private:
+    TFileHandle Handle_ = NoFile;
+};
+
+// OpenFileForReading into a file that closes itself.
+inline int32_t OpenFileForReading(const std::string& path, TOwnedFile& file) {
+    TFileHandle handle = NoFile;
+    const int32_t code = OpenFileForReading(path, handle);
+    if (code == 0) file = TOwnedFile(handle);
+    return code;
+}
 
 // Creates `path` for writing only where nothing of that name is, not even a
 // link; NameTaken when something is.

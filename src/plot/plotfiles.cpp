@@ -41,12 +41,12 @@ bool EndsWhole(const std::string& picture) {
     constexpr std::size_t Kept = 64;
     char tail[Kept];
     std::size_t size = 0;
-    platform::TFileHandle file = platform::NoFile;
+    platform::TOwnedFile file;
     if (platform::OpenFileForReading(picture, file) != 0) return false;
     char buffer[64 * 1024];
     bool read = true;
     for (std::size_t got = 1; got > 0;) {
-        if (platform::ReadFile(file, buffer, sizeof buffer, got) != 0) {
+        if (platform::ReadFile(file.Handle(), buffer, sizeof buffer, got) != 0) {
             read = false;
             break;
         }
@@ -60,7 +60,7 @@ bool EndsWhole(const std::string& picture) {
             size = keep + got;
         }
     }
-    platform::CloseFile(file);
+    file.Close();
     if (!read) return false;
     const auto word = [&](std::size_t from) { // little-endian, from the tail's start
         uint32_t value = 0;

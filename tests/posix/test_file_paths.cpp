@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fstream>
+
 using namespace geninst;
 
 // The folder init prints and lays out keeps the user's bytes: only "." and
@@ -81,4 +84,51 @@ TEST(FilePaths, FoldersOnTheWayToAFile) {
     platform::MakeFoldersOnTheWayTo(file);
     EXPECT_TRUE(platform::IsFolder(host.PathOf("tmp/a/b")));
     EXPECT_FALSE(platform::IsThere(file));
+}
+
+namespace {
+
+bool IsOpenDescriptor(int descriptor) {
+    return fcntl(descriptor, F_GETFD) != -1;
+}
+
+} // namespace
+
+// An owned file is closed once: when it goes, by Close, or when another is
+// moved into it; the one moved from closes nothing.
+TEST(OwnedFile, ClosesItsFileOnceWhereverItGoes) {
+    geninst::testing::TTestHost host;
+    const std::string path = host.PathOf("Data/x.txt");
+    std::ofstream(path) << "1\n";
+    const struct {
+        const char* Way;
+        void (*Use)(platform::TOwnedFile& file);
+    } ways[] = {
+        {"left to go", [](platform::TOwnedFile&) {}},
+        {"closed",
+         [](platform::TOwnedFile& file) {
+             EXPECT_EQ(file.Close(), 0);
+             EXPECT_EQ(file.Close(), 0);
+         }},
+        {"moved from",
+         [](platform::TOwnedFile& file) {
+             platform::TOwnedFile other(std::move(file));
+             EXPECT_FALSE(file.IsOpen());
+             EXPECT_TRUE(IsOpenDescriptor(other.Handle()));
+         }},
+        {"replaced", [](platform::TOwnedFile& file) { file = platform::TOwnedFile(); }},
+    };
+    for (const auto& way : ways) {
+        int descriptor = platform::NoFile;
+        {
+            platform::TOwnedFile file;
+            ASSERT_EQ(platform::OpenFileForReading(path, file), 0) << way.Way;
+            descriptor = file.Handle();
+            way.Use(file);
+        }
+        EXPECT_FALSE(IsOpenDescriptor(descriptor)) << way.Way << ": left open";
+    }
+    platform::TOwnedFile missing;
+    EXPECT_NE(platform::OpenFileForReading(host.PathOf("Data/none.txt"), missing), 0);
+    EXPECT_FALSE(missing.IsOpen());
 }
