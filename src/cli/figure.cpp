@@ -7,6 +7,7 @@
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
+#include "platform/folders.h"
 #include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
 #include "plot/figurescript.h"
@@ -242,7 +243,7 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
         PrintSizeNamed(ValueOr(given, "--print-size", "3.5in,3.5in"));
     RequireOneLine(given, "--title");
     RequireOneLine(given, "--subtitle");
-    const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
+    const std::string tmp = platform::TProgramFolder(host.ProgramFolder()).Tmp();
     const std::string prefix = given.Given("--output") ? OutputPrefix(given) : tmp + "figure";
     // The script names the files in quotes, which cannot hold a line end.
     if (!GnuplotCanQuote(prefix)) {

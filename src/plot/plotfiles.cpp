@@ -2,6 +2,7 @@
 
 #include "base/failures.h"
 #include "platform/file.h"
+#include "platform/folders.h"
 #include "platform/host.h"
 #include "textfiles/pendingfile.h"
 
@@ -27,7 +28,7 @@ TPlotLock::TPlotLock(const std::string& programFolder, const std::function<void(
 }
 
 std::string TPlotLock::PathIn(const std::string& programFolder) {
-    return programFolder + "tmp" + PathSeparator + "plot.lock";
+    return platform::TProgramFolder(programFolder).Tmp() + "plot.lock";
 }
 
 namespace {

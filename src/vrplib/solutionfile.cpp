@@ -1,5 +1,6 @@
 #include "vrplib/solutionfile.h"
 
+#include "platform/folders.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
@@ -168,7 +169,8 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
 
 std::string WriteRoutePoints(const THost& host, const TPointTable& table,
                              const TCvrpSolution& solution, platform::TFileTime started) {
-    const std::string target = host.ProgramFolder() + "Solution" + PathSeparator + "Solution.txt";
+    const std::string target =
+        platform::TProgramFolder(host.ProgramFolder()).Solution() + "Solution.txt";
     RemoveLeftPendingFiles(target, started);
     TPendingFile pending(target);
     TTextFile& file = pending.File();
