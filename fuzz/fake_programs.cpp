@@ -18,14 +18,15 @@ TProgramRun Recorded(const std::string& program, const std::string& parameter,
 } // namespace
 
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder, std::string* failure) {
+                   const std::string& workingFolder, std::string* failure,
+                   const TVariables& /*variables*/) {
     const TProgramRun run = Recorded(program, parameter, workingFolder);
     if (!run.Started && failure) *failure = run.Failure;
     return run.Started;
 }
 
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
-                       const std::string& workingFolder) {
+                       const std::string& workingFolder, const TVariables& /*variables*/) {
     return Recorded(program, parameter, workingFolder);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/programstart.h"
 
 #include <charconv>
-#include <cstdlib>
 
 namespace geninst::cli {
 
@@ -59,32 +58,11 @@ std::string Ended(const std::string& program, const std::string& workingFolder, 
            "check the gnuplot installation";
 }
 
-// Sets the variable `name` of the environment, or removes it.
-void SetVariable(const char* name, const std::optional<std::string>& value) {
-#ifdef _WIN32
-    _putenv_s(name, value ? value->c_str() : "");
-#else
-    if (value)
-        setenv(name, value->c_str(), 1);
-    else
-        unsetenv(name);
-#endif
-}
-
 } // namespace
 
-TCommandLineHost::~TCommandLineHost() {
-    if (VerboseSet_) SetVariable("GENINST_VERBOSE", VerboseBefore_);
-}
-
 void TCommandLineHost::ShowGnuplotInformation(bool show) {
-    if (!show) return; // a GENINST_VERBOSE of the user's own stays in force
-    if (!VerboseSet_) {
-        const char* before = std::getenv("GENINST_VERBOSE");
-        VerboseBefore_ = before ? std::optional<std::string>(before) : std::nullopt;
-        VerboseSet_ = true;
-    }
-    SetVariable("GENINST_VERBOSE", std::string("1"));
+    // Without the flag, a GENINST_VERBOSE of the user's own stays in force.
+    if (show) Verbose_ = true;
 }
 
 void TCommandLineHost::ShowMessage(const std::string& text) {
@@ -99,6 +77,11 @@ void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coo
                           std::string(value, end) + ", outside -300..300");
 }
 
+TVariables TCommandLineHost::ProgramVariables() const {
+    if (!Verbose_) return {};
+    return {{"GENINST_VERBOSE", "1"}};
+}
+
 bool TCommandLineHost::StartProgram(const std::string& program, const std::string& parameter,
                                     const std::string& workingFolder) {
     StartProblem_.clear();
@@ -111,11 +94,12 @@ bool TCommandLineHost::StartProgram(const std::string& program, const std::strin
     Output_.Flush(); // what was printed comes before the program's own lines
     if (!Wait_) {
         std::string failure;
-        const bool started = StartDetached(program, parameter, workingFolder, &failure);
+        const bool started =
+            StartDetached(program, parameter, workingFolder, &failure, ProgramVariables());
         if (!started) StartProblem_ = NotStarted(program, failure);
         return started;
     }
-    const TProgramRun run = RunAndWait(program, parameter, workingFolder);
+    const TProgramRun run = RunAndWait(program, parameter, workingFolder, ProgramVariables());
     if (!run.Started)
         StartProblem_ = NotStarted(program, run.Failure);
     else if (run.ExitStatus != 0)

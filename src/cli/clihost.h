@@ -5,10 +5,10 @@
 
 #include "cli/output.h"
 #include "platform/file.h"
+#include "platform/programstart.h"
 #include "platform/systemhost.h"
 
 #include <chrono>
-#include <optional>
 #include <string>
 
 namespace geninst::cli {
@@ -18,8 +18,6 @@ public:
     TCommandLineHost(std::string programFolder, TOutput output)
         : TSystemHost(std::move(programFolder)), Output_(output),
           Started_(std::chrono::system_clock::now()) {}
-    // Gives GENINST_VERBOSE back its value from before the command.
-    ~TCommandLineHost() override;
     TCommandLineHost(const TCommandLineHost&) = delete;
     TCommandLineHost& operator=(const TCommandLineHost&) = delete;
 
@@ -38,8 +36,9 @@ public:
     // false: programs are started detached, as the window starts them.
     void WaitForPrograms(bool wait) { Wait_ = wait; }
     bool WaitsForPrograms() const { return Wait_; }
-    // Whether the front end shows gnuplot's informational lines, through
-    // the environment that the programs started inherit.
+    // Whether the front end shows gnuplot's informational lines: through
+    // GENINST_VERBOSE in the environment of the programs started, never in
+    // the command's own.
     void ShowGnuplotInformation(bool show);
     // What went wrong with the program last started, said for the user:
     // what happened and what to do. Empty when it went well.
@@ -56,8 +55,10 @@ private:
     std::string StartProblem_;
     TOutput Output_;
     platform::TFileTime Started_;
-    bool VerboseSet_ = false;
-    std::optional<std::string> VerboseBefore_;
+    bool Verbose_ = false;
+
+    // What the programs started get in their environment.
+    TVariables ProgramVariables() const;
 };
 
 } // namespace geninst::cli

@@ -6,10 +6,8 @@
 #include "textfiles/textfile.h"
 #include "vrplib/solutionfile.h"
 
-#include <filesystem>
 #include <optional>
 #include <string>
-#include <system_error>
 
 namespace geninst::cli {
 
@@ -26,20 +24,11 @@ std::string MissingFolder(const std::string& path) {
     return {};
 }
 
-bool IsThere(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::symlink_status(
-               std::filesystem::path(std::u8string(path.begin(), path.end())), error)
-               .type() != std::filesystem::file_type::not_found;
-}
-
 // Whether `path` is a file there that the user may not open for reading.
 bool IsUnreadableFile(const std::string& path) {
-    if (path.empty() || !IsThere(path) || platform::IsFolder(path)) return false;
-    platform::TFileHandle file = platform::NoFile;
-    const int32_t code = platform::OpenFileForReading(path, file);
-    if (code == 0) platform::CloseFile(file);
-    return code == io_code::AccessDenied;
+    if (path.empty() || !platform::IsThere(path) || platform::IsFolder(path)) return false;
+    platform::TOwnedFile file;
+    return platform::OpenFileForReading(path, file) == io_code::AccessDenied;
 }
 
 // What PathLength counts.
@@ -100,12 +89,11 @@ std::string NumberHint(const TFailurePlace& place) {
 // show), where the system writes and reads CR LF: an editor or git's
 // line-end conversion changed it.
 bool EndsLinesWithLfOnly(const std::string& path) {
-    platform::TFileHandle file = platform::NoFile;
+    platform::TOwnedFile file;
     if (platform::OpenFileForReading(path, file) != 0) return false;
     std::string start(65536, '\0');
     std::size_t read = 0;
-    const bool readable = platform::ReadFile(file, start.data(), start.size(), read) == 0;
-    platform::CloseFile(file);
+    const bool readable = platform::ReadFile(file.Handle(), start.data(), start.size(), read) == 0;
     start.resize(readable ? read : 0);
     return start.find('\n') != std::string::npos && start.find("\r\n") == std::string::npos;
 }
@@ -150,7 +138,8 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
         case io_code::PathNotFound:
             if (std::string folder = MissingFolder(place.Path); !folder.empty()) {
                 // A file stands where the path needs a folder, which cannot be made there.
-                if (const std::string file = folder.substr(0, folder.size() - 1); IsThere(file))
+                if (const std::string file = folder.substr(0, folder.size() - 1);
+                    platform::IsThere(file))
                     return "the path goes on past the file " + PrintedPath(file) +
                            ", where a folder belongs";
                 // The program folder itself missing is most often a typo.

@@ -7,6 +7,7 @@
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
+#include "platform/folders.h"
 #include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
 #include "plot/figurescript.h"
@@ -19,7 +20,6 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -246,7 +246,7 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
     RequireOneLine(given.Value(Title), Title.Name);
     RequireOneLine(given.Value(Subtitle), Subtitle.Name);
-    const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
+    const std::string tmp = platform::TProgramFolder(host.ProgramFolder()).Tmp();
     const std::string prefix = given.Given(Output) ? OutputPrefix(given, Output) : tmp + "figure";
     // The script names the files in quotes, which cannot hold a line end.
     if (!GnuplotCanQuote(prefix)) {

@@ -3,79 +3,60 @@
 #include "cli/output.h"
 #include "cli/shownpath.h"
 #include "platform/commandline.h"
+#include "platform/file.h"
 #include "textfiles/pendingfile.h"
 
-#include <filesystem>
-#include <system_error>
+#include <string>
 
 namespace geninst::cli {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// Paths are UTF-8 text on every system.
-fs::path PathOf(const std::string& text) {
-    return fs::path(std::u8string(text.begin(), text.end()));
-}
-
-std::string TextOf(const fs::path& path) {
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
 
 // Why init stopped: what it could not make, and why.
 struct TInitProblem {
     std::string Text;
 };
 
-bool IsThere(const fs::path& path) {
-    std::error_code error;
-    return fs::symlink_status(path, error).type() != fs::file_type::not_found;
+void SayKept(TOutputText& err, const std::string& path) {
+    SayProblem(err, "Kept: " + path + " (a file of that name is there)");
 }
 
-void SayKept(TOutputText& err, const fs::path& path) {
-    SayProblem(err, "Kept: " + TextOf(path) + " (a file of that name is there)");
-}
-
-void MakeFolder(const fs::path& folder) {
-    std::error_code error;
-    if (fs::is_directory(folder, error)) return;
-    if (IsThere(folder)) throw TInitProblem{TextOf(folder) + " is a file, where a folder belongs"};
-    if (!fs::create_directory(folder, error) && error)
-        throw TInitProblem{"cannot make the folder " + TextOf(folder) + ": " + error.message()};
+void MakeFolder(const std::string& folder) {
+    if (platform::IsFolder(folder)) return;
+    if (platform::IsThere(folder))
+        throw TInitProblem{folder + " is a file, where a folder belongs"};
+    if (std::string failure; !platform::MakeFolder(folder, failure))
+        throw TInitProblem{"cannot make the folder " + folder + ": " + failure};
 }
 
 // Lays down `to` as a copy of `from`, or as a link to it, unless anything
 // of its name is there already (a link that leads nowhere included). A copy
 // that cannot be made is the text layer's failure.
-void LayDown(TOutputText& err, const fs::path& from, const fs::path& to, bool link) {
-    if (IsThere(to)) return SayKept(err, to);
-    std::error_code error;
-    if (!fs::exists(from, error))
-        return SayProblem(err, "no " + TextOf(from) + " to " + (link ? "link to" : "copy") +
-                                   ", so " + TextOf(to) + " is missing");
+void LayDown(TOutputText& err, const std::string& from, const std::string& to, bool link) {
+    if (platform::IsThere(to)) return SayKept(err, to);
+    if (!platform::LeadsSomewhere(from))
+        return SayProblem(err, "no " + from + " to " + (link ? "link to" : "copy") + ", so " + to +
+                                   " is missing");
     if (!link) {
         // Copied beside and put in place once whole and on the disk: a full
         // disk or a kill leaves no empty sample that a later init would keep.
-        TPendingFile copy(TextOf(to));
-        copy.CopyFrom(TextOf(from));
+        TPendingFile copy(to);
+        copy.CopyFrom(from);
         if (!copy.PutInPlaceUnlessTaken()) SayKept(err, to);
         return;
     }
-    fs::create_symlink(from, to, error);
-    if (error) throw TInitProblem{"cannot make " + TextOf(to) + ": " + error.message()};
+    if (std::string failure; !platform::MakeLink(from, to, failure))
+        throw TInitProblem{"cannot make " + to + ": " + failure};
 }
 
 #ifdef _WIN32
 // The front end is copied as a file, through the text layer's own file
 // calls (links need rights that Windows users seldom have, and the standard
 // library's copy takes any two folders of one drive for the same one).
-void CopyFrontEnd(TOutputText& err, const fs::path& from, const fs::path& to) {
-    if (IsThere(to)) return SayKept(err, to);
-    std::error_code error;
-    if (!fs::exists(from, error))
-        return SayProblem(err, "no " + TextOf(from) + " to copy, so " + TextOf(to) +
+void CopyFrontEnd(TOutputText& err, const std::string& from, const std::string& to) {
+    if (platform::IsThere(to)) return SayKept(err, to);
+    if (!platform::LeadsSomewhere(from))
+        return SayProblem(err, "no " + from + " to copy, so " + to +
                                    " is missing: unpack the Geninst zip again, whose "
                                    "gnuplot\\bin\\ has it");
     LayDown(err, from, to, false);
@@ -100,28 +81,32 @@ public:
         if (folderText.empty()) throw TUsageError{"DIR is empty"};
         if (const std::string problem = QuoteEndingFolder("DIR", folderText); !problem.empty())
             throw TUsageError{problem};
-        const fs::path from = PathOf(host.ProgramFolder());
-        fs::path folder = PathOf(AbsolutePath(folderText)).lexically_normal();
-        if (!folder.has_filename() && folder.has_relative_path()) folder = folder.parent_path();
+        const std::string& from = host.ProgramFolder();
+        const std::string folder = platform::NormalPath(AbsolutePath(folderText));
+        const auto under = [](const std::string& base, const char* relative) {
+            return platform::WithSystemSeparators(platform::JoinPath(base, relative));
+        };
         try {
             MakeFolder(folder);
             for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
-                MakeFolder((folder / PathOf(sub)).make_preferred());
+                MakeFolder(under(folder, sub));
             for (const char* sample : {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"})
-                LayDown(host.Err(), (from / PathOf(sample)).make_preferred(),
-                        (folder / PathOf(sample)).make_preferred(), false);
+                LayDown(host.Err(), under(from, sample), under(folder, sample), false);
 #ifdef _WIN32
-            CopyFrontEnd(host.Err(), from / "gnuplot" / "bin" / "wgnuplot.exe",
-                         folder / "gnuplot" / "bin" / "wgnuplot.exe");
+            const auto frontEnd = [](const std::string& base) {
+                using platform::JoinPath;
+                return JoinPath(JoinPath(JoinPath(base, "gnuplot"), "bin"), "wgnuplot.exe");
+            };
+            CopyFrontEnd(host.Err(), frontEnd(from), frontEnd(folder));
 #else
-            LayDown(host.Err(), from / "gnuplot/bin/wgnuplot", folder / "gnuplot/bin/wgnuplot",
-                    true);
+            LayDown(host.Err(), platform::JoinPath(from, "gnuplot/bin/wgnuplot"),
+                    platform::JoinPath(folder, "gnuplot/bin/wgnuplot"), true);
 #endif
         } catch (const TInitProblem& problem) {
             SayProblem(host.Err(), problem.Text);
             return Failed;
         }
-        host.Out() << TextOf(folder / "") << '\n';
+        host.Out() << platform::JoinPath(folder, "") << '\n';
         return Done;
     }
 };

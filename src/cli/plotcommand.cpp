@@ -1,6 +1,7 @@
 #include "cli/plotcommand.h"
 
 #include "cli/output.h"
+#include "platform/folders.h"
 
 namespace geninst::cli {
 
@@ -57,7 +58,7 @@ int TPlotCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
         SayProblem(host.Err(), host.StartProblem());
         return Failed;
     }
-    const std::string tmp = host.ProgramFolder() + "tmp" + PathSeparator;
+    const std::string tmp = platform::TProgramFolder(host.ProgramFolder()).Tmp();
     // Only a command that waited for gnuplot knows what it wrote.
     if (host.WaitsForPrograms()) {
         if (const std::string problem = PicturesProblem(tmp, PictureName()); !problem.empty()) {

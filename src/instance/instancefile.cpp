@@ -3,6 +3,7 @@
 #include "base/failures.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
+#include "platform/folders.h"
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
@@ -74,14 +75,14 @@ std::string InstanceFileName(int32_t A, int32_t B, uint8_t preset) {
 }
 
 std::string InstanceFilePath(const THost& host, int32_t A, int32_t B, uint8_t preset) {
-    return host.ProgramFolder() + "Data" + PathSeparator + InstanceFileName(A, B, preset);
+    return platform::TProgramFolder(host.ProgramFolder()).Data() + InstanceFileName(A, B, preset);
 }
 
 int32_t GenerateInstanceFile(THost& host, int32_t A, int32_t B, uint8_t Preset) {
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
 
-    const std::string dataFolder = host.ProgramFolder() + "Data" + PathSeparator;
+    const std::string dataFolder = platform::TProgramFolder(host.ProgramFolder()).Data();
     const TSourceLine line = ReadSourceLine(dataFolder + "Data_From_Fendru.txt", Preset);
     const TLocalDateTime moment = host.Now();
     const TRegionalSettings& settings = host.RegionalSettings();

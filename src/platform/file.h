@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace geninst::platform {
@@ -37,6 +38,40 @@ int32_t CreateFileForWriting(const std::string& path, TFileHandle& file);
 int32_t ReadFile(TFileHandle file, char* buffer, std::size_t size, std::size_t& read);
 int32_t WriteFile(TFileHandle file, const char* data, std::size_t size);
 int32_t CloseFile(TFileHandle file);
+
+// An open file that is closed once: by Close, which says how closing went,
+// or else when it goes. It moves and is never copied, so that no two close
+// the same file.
+class TOwnedFile {
+public:
+    TOwnedFile() = default;
+    explicit TOwnedFile(TFileHandle handle) : Handle_(handle) {}
+    TOwnedFile(TOwnedFile&& other) noexcept : Handle_(std::exchange(other.Handle_, NoFile)) {}
+    TOwnedFile& operator=(TOwnedFile&& other) noexcept {
+        if (this != &other) {
+            Close();
+            Handle_ = std::exchange(other.Handle_, NoFile);
+        }
+        return *this;
+    }
+    ~TOwnedFile() { Close(); }
+
+    TFileHandle Handle() const { return Handle_; }
+    bool IsOpen() const { return Handle_ != NoFile; }
+    // 0 or the code of the failure; 0 when nothing is open.
+    int32_t Close() { return IsOpen() ? CloseFile(std::exchange(Handle_, NoFile)) : 0; }
+
+private:
+    TFileHandle Handle_ = NoFile;
+};
+
+// OpenFileForReading into a file that closes itself.
+inline int32_t OpenFileForReading(const std::string& path, TOwnedFile& file) {
+    TFileHandle handle = NoFile;
+    const int32_t code = OpenFileForReading(path, handle);
+    if (code == 0) file = TOwnedFile(handle);
+    return code;
+}
 
 // Creates `path` for writing only where nothing of that name is, not even a
 // link; NameTaken when something is.
@@ -74,6 +109,36 @@ bool IsFolder(const std::string& path);
 // Whether `path` itself is a symbolic link (or on Windows another reparse
 // point), wherever it leads.
 bool IsLink(const std::string& path);
+// Whether anything is at `path`, a link that leads nowhere included.
+bool IsThere(const std::string& path);
+// Whether `path` leads to something that is there, through any links.
+bool LeadsSomewhere(const std::string& path);
+// Whether `path` leads to a plain file.
+bool IsPlainFile(const std::string& path);
+// The size in bytes of the file at `path`; false when it cannot be told.
+bool FileSize(const std::string& path, std::uintmax_t& size);
+// When the file at `path` was last written; false when it cannot be told.
+bool FileWriteTime(const std::string& path, TFileTime& written);
+// Makes the folders on the way to the file `path` that are not there yet;
+// what cannot be made shows when the file is written.
+void MakeFoldersOnTheWayTo(const std::string& path);
+// Makes the one folder `path`; false, with the system's reason in
+// `failure`, when it cannot. A folder already there is no failure.
+bool MakeFolder(const std::string& path, std::string& failure);
+// Makes `link` a symbolic link to `target`; false, with the system's
+// reason in `failure`, when it cannot.
+bool MakeLink(const std::string& target, const std::string& link, std::string& failure);
+
+// `path` with its "." and ".." parts taken out and its separators the
+// system's own, without a separator at the end unless it is all a root is.
+std::string NormalPath(const std::string& path);
+// `relative` under the folder `folder`, with one separator (the system's)
+// between them where `folder` ends in none; `relative` empty gives `folder`
+// ending in a separator. The separators of either stay as they are given.
+std::string JoinPath(const std::string& folder, const std::string& relative);
+// `path` with every separator the system's own.
+std::string WithSystemSeparators(const std::string& path);
+
 // The length of `path` as the system counts it against MaxPathLength.
 std::size_t PathLength(const std::string& path);
 

@@ -7,9 +7,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace geninst {
 
@@ -37,6 +40,35 @@ int StartFailure(int report) {
     return got == 0 ? 0 : error;
 }
 
+// The caller's environment with `variables` in it, as "NAME=value" texts,
+// and the list of them that exec takes (ending in nullptr).
+class TEnvironment {
+public:
+    explicit TEnvironment(const TVariables& variables) {
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view text = *entry;
+            const std::string_view name = text.substr(0, text.find('='));
+            bool replaced = false;
+            for (const TVariable& variable : variables)
+                replaced |= name == variable.Name;
+            if (!replaced) Texts_.emplace_back(text);
+        }
+        for (const TVariable& variable : variables)
+            Texts_.push_back(variable.Name + "=" + variable.Value);
+        for (std::string& text : Texts_)
+            List_.push_back(text.data());
+        List_.push_back(nullptr);
+    }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+    char* const* List() const { return List_.data(); }
+
+private:
+    std::vector<std::string> Texts_;
+    std::vector<char*> List_;
+};
+
 int Reap(pid_t child) {
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -47,11 +79,13 @@ int Reap(pid_t child) {
 } // namespace
 
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder, std::string* failure) {
+                   const std::string& workingFolder, std::string* failure,
+                   const TVariables& variables) {
     // Everything the children need is ready before fork: between fork and
     // exec only async-signal-safe calls are allowed.
     char* const arguments[] = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(parameter.c_str()), nullptr};
+    const TEnvironment environment(variables);
     const auto failed = [failure](int error) {
         if (failure) *failure = std::strerror(error);
         return false;
@@ -72,7 +106,8 @@ bool StartDetached(const std::string& program, const std::string& parameter,
         if (grandchild > 0) _exit(0);
         // exec keeps an ignored SIGPIPE ignored (geninst-cli ignores it).
         signal(SIGPIPE, SIG_DFL);
-        if (grandchild == 0 && chdir(workingFolder.c_str()) == 0) execv(program.c_str(), arguments);
+        if (grandchild == 0 && chdir(workingFolder.c_str()) == 0)
+            execve(program.c_str(), arguments, environment.List());
         ReportStartFailure(report[1]);
     }
     close(report[1]);
@@ -117,11 +152,12 @@ public:
     // shares the caller's memory until the exec instead of copying it, and
     // gives the exec's failure, or that of an action, as its result.
     template <class TStarted>
-    TProgramRun Run(const std::string& program, char* const* arguments, TStarted started) const {
+    TProgramRun Run(const std::string& program, char* const* arguments, TStarted started,
+                    char* const* environment = environ) const {
         TProgramRun run;
         pid_t child = 0;
         const int failure =
-            posix_spawn(&child, program.c_str(), &Actions_, &Attributes_, arguments, environ);
+            posix_spawn(&child, program.c_str(), &Actions_, &Attributes_, arguments, environment);
         started(failure == 0);
         if (failure != 0) {
             run.Failure = std::strerror(failure);
@@ -151,13 +187,15 @@ int AboveStandard(int fd) {
 } // namespace
 
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
-                       const std::string& workingFolder) {
+                       const std::string& workingFolder, const TVariables& variables) {
     char* const arguments[] = {const_cast<char*>(program.c_str()),
                                const_cast<char*>(parameter.c_str()), nullptr};
     TSpawnActions start;
     start.DefaultSignal(SIGPIPE);
     start.ChangeFolder(workingFolder);
-    return start.Run(program, arguments, [](bool) {});
+    const TEnvironment environment(variables);
+    return start.Run(
+        program, arguments, [](bool) {}, environment.List());
 }
 
 TProgramRun RunFeeding(const std::string& program, const std::vector<std::string>& arguments,

@@ -16,13 +16,23 @@ inline constexpr const char* GnuplotToInstall =
     "install gnuplot 5 on PATH (Debian: apt-get install gnuplot-qt on a desktop, which also "
     "shows the plot on screen, or gnuplot-nox on a server, for the pictures alone)";
 
+// Variables that a program started gets in its environment on top of the
+// caller's, replacing those of the same names: "NAME", "value". The
+// caller's own environment stays as it is.
+struct TVariable {
+    std::string Name;
+    std::string Value;
+};
+using TVariables = std::vector<TVariable>;
+
 // Starts `program` with one parameter in `workingFolder`, without a shell
 // and without waiting; leaves no zombie behind. Returns false when it could
 // not be started, and then puts the system's reason into `failure` when one
 // is given. On POSIX systems SIGPIPE is the default in the program even
 // where the caller ignores it, here and in the programs run below.
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder, std::string* failure = nullptr);
+                   const std::string& workingFolder, std::string* failure = nullptr,
+                   const TVariables& variables = {});
 
 // How a program run to its end went.
 struct TProgramRun {
@@ -34,7 +44,7 @@ struct TProgramRun {
 // Runs `program` with one parameter in `workingFolder`, without a shell, and
 // waits until it has ended.
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
-                       const std::string& workingFolder);
+                       const std::string& workingFolder, const TVariables& variables = {});
 
 #ifdef _WIN32
 // StartDetached with `parentWindow` (a HWND) as the window that the start

@@ -7,9 +7,68 @@
 
 #include <shellapi.h>
 
+#include <cwchar>
+#include <string_view>
+
 namespace geninst {
 
 using platform::WideText;
+
+namespace {
+
+bool SameName(std::wstring_view a, std::wstring_view b) {
+    return CompareStringOrdinal(a.data(), static_cast<int>(a.size()), b.data(),
+                                static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+// The caller's environment with `variables` in it, as the block that
+// CreateProcessW takes: "NAME=value" texts, each ended by a zero, and one
+// zero more. Names are told apart without regard to case, as Windows does;
+// the entries of the drives' folders ("=C:=C:\...") stay.
+std::wstring EnvironmentBlock(const TVariables& variables) {
+    std::wstring block;
+    if (wchar_t* strings = GetEnvironmentStringsW()) {
+        for (const wchar_t* entry = strings; *entry; entry += std::wcslen(entry) + 1) {
+            const std::wstring_view text = entry;
+            const std::wstring_view name = text.substr(0, text.find(L'=', 1));
+            bool replaced = false;
+            for (const TVariable& variable : variables)
+                replaced |= SameName(name, WideText(variable.Name));
+            if (!replaced) block.append(text).push_back(L'\0');
+        }
+        FreeEnvironmentStringsW(strings);
+    }
+    for (const TVariable& variable : variables)
+        block.append(WideText(variable.Name + "=" + variable.Value)).push_back(L'\0');
+    block.push_back(L'\0');
+    return block;
+}
+
+// Creates the process of `program` with one parameter in `folder`, with
+// `variables` in its environment; false, with the reason in `failure`, when
+// it cannot be.
+bool CreateProgramProcess(const std::string& program, const std::string& parameter,
+                          const std::string& workingFolder, const TVariables& variables,
+                          PROCESS_INFORMATION& process, std::string& failure) {
+    const std::wstring file = WideText(program);
+    const std::wstring folder = WideText(workingFolder);
+    std::wstring commandLine =
+        platform::QuotedArgument(file) + L" " + platform::QuotedArgument(WideText(parameter));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    std::wstring environment;
+    if (!variables.empty()) environment = EnvironmentBlock(variables);
+    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        variables.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT,
+                        variables.empty() ? nullptr : environment.data(), folder.c_str(), &startup,
+                        &process)) {
+        failure = platform::SystemErrorText(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
 
 bool StartDetachedFrom(void* parentWindow, const std::string& program, const std::string& parameter,
                        const std::string& workingFolder, std::string* failure) {
@@ -41,25 +100,28 @@ bool StartDetachedFrom(void* parentWindow, const std::string& program, const std
 }
 
 bool StartDetached(const std::string& program, const std::string& parameter,
-                   const std::string& workingFolder, std::string* failure) {
-    return StartDetachedFrom(nullptr, program, parameter, workingFolder, failure);
+                   const std::string& workingFolder, std::string* failure,
+                   const TVariables& variables) {
+    if (variables.empty())
+        return StartDetachedFrom(nullptr, program, parameter, workingFolder, failure);
+    // The shell starts a program with the caller's environment alone.
+    PROCESS_INFORMATION process{};
+    std::string reason;
+    if (!CreateProgramProcess(program, parameter, workingFolder, variables, process, reason)) {
+        if (failure) *failure = reason;
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return true;
 }
 
 TProgramRun RunAndWait(const std::string& program, const std::string& parameter,
-                       const std::string& workingFolder) {
+                       const std::string& workingFolder, const TVariables& variables) {
     TProgramRun run;
-    const std::wstring file = WideText(program);
-    const std::wstring folder = WideText(workingFolder);
-    std::wstring commandLine =
-        platform::QuotedArgument(file) + L" " + platform::QuotedArgument(WideText(parameter));
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(file.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process)) {
-        run.Failure = platform::SystemErrorText(GetLastError());
+    if (!CreateProgramProcess(program, parameter, workingFolder, variables, process, run.Failure))
         return run;
-    }
     CloseHandle(process.hThread);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD status = 0;

@@ -3,6 +3,7 @@
 #include "base/failures.h"
 #include "instance/pointset.h"
 #include "platform/file.h"
+#include "platform/folders.h"
 #include "plot/plotscript.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/textfile.h"
@@ -35,9 +36,9 @@ bool IsSafeInScript(const std::string& path) {
 
 TPlotPaths PlotPaths(const THost& host) {
     TPlotPaths paths;
-    paths.TmpFolder = WithForwardSlashes(host.ProgramFolder() + "tmp" + PathSeparator);
-    paths.GnuplotFolder = WithForwardSlashes(host.ProgramFolder() + "gnuplot" + PathSeparator +
-                                             "bin" + PathSeparator);
+    const platform::TProgramFolder folder(host.ProgramFolder());
+    paths.TmpFolder = WithForwardSlashes(folder.Tmp());
+    paths.GnuplotFolder = WithForwardSlashes(folder.FrontEndFolder());
     if (!IsSafeInScript(paths.TmpFolder)) throw TUnsafePathError({paths.TmpFolder, 0, {}});
     // Before any file is written: a folder the script cannot name fails here.
     paths.TmpFolderText = platform::ScriptPathText(paths.TmpFolder);
@@ -105,7 +106,7 @@ void ShowSolution(THost& host, int32_t A, int32_t B) {
     const std::string title = PlotTitle("Une solution pour A=", A, B);
     const TPlotPaths paths = PlotPaths(host);
     // The solution folder keeps its backslashes.
-    const std::string solutionFolder = host.ProgramFolder() + "Solution" + PathSeparator;
+    const std::string solutionFolder = platform::TProgramFolder(host.ProgramFolder()).Solution();
     const TRegionalSettings& settings = host.RegionalSettings();
 
     // Created before the solution is opened: an older "Data.dat" is gone

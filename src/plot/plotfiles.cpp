@@ -1,12 +1,13 @@
 #include "plot/plotfiles.h"
 
 #include "base/failures.h"
+#include "platform/file.h"
+#include "platform/folders.h"
 #include "platform/host.h"
 #include "textfiles/pendingfile.h"
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <string_view>
 #include <thread>
 
@@ -27,7 +28,7 @@ TPlotLock::TPlotLock(const std::string& programFolder, const std::function<void(
 }
 
 std::string TPlotLock::PathIn(const std::string& programFolder) {
-    return programFolder + "tmp" + PathSeparator + "plot.lock";
+    return platform::TProgramFolder(programFolder).Tmp() + "plot.lock";
 }
 
 namespace {
@@ -41,12 +42,12 @@ bool EndsWhole(const std::string& picture) {
     constexpr std::size_t Kept = 64;
     char tail[Kept];
     std::size_t size = 0;
-    platform::TFileHandle file = platform::NoFile;
+    platform::TOwnedFile file;
     if (platform::OpenFileForReading(picture, file) != 0) return false;
     char buffer[64 * 1024];
     bool read = true;
     for (std::size_t got = 1; got > 0;) {
-        if (platform::ReadFile(file, buffer, sizeof buffer, got) != 0) {
+        if (platform::ReadFile(file.Handle(), buffer, sizeof buffer, got) != 0) {
             read = false;
             break;
         }
@@ -60,7 +61,7 @@ bool EndsWhole(const std::string& picture) {
             size = keep + got;
         }
     }
-    platform::CloseFile(file);
+    file.Close();
     if (!read) return false;
     const auto word = [&](std::size_t from) { // little-endian, from the tail's start
         uint32_t value = 0;
@@ -87,19 +88,16 @@ bool EndsWhole(const std::string& picture) {
 } // namespace
 
 TPictureState PictureState(const std::string& picture, const std::string& script) {
-    namespace fs = std::filesystem;
-    const fs::path path(std::u8string(picture.begin(), picture.end()));
-    std::error_code error;
-    if (!fs::is_regular_file(path, error)) return TPictureState::Missing;
-    const auto size = fs::file_size(path, error);
-    if (error) return TPictureState::Missing;
+    if (!platform::IsPlainFile(picture)) return TPictureState::Missing;
+    std::uintmax_t size = 0;
+    if (!platform::FileSize(picture, size)) return TPictureState::Missing;
     if (size == 0) return TPictureState::Empty;
     // Both times come from the same file system's clock.
-    const auto written = fs::last_write_time(path, error);
-    if (error) return TPictureState::Written;
-    const auto started =
-        fs::last_write_time(fs::path(std::u8string(script.begin(), script.end())), error);
-    if (!error && written < started) return TPictureState::Earlier;
+    platform::TFileTime written;
+    if (!platform::FileWriteTime(picture, written)) return TPictureState::Written;
+    platform::TFileTime started;
+    if (platform::FileWriteTime(script, started) && written < started)
+        return TPictureState::Earlier;
     return EndsWhole(picture) ? TPictureState::Written : TPictureState::Cut;
 }
 

@@ -2,28 +2,12 @@
 
 #include "base/failures.h"
 
-#include <filesystem>
-#include <system_error>
 #include <utility>
 
 namespace geninst {
 
-namespace {
-
-// Closes a file that is still open when a failure leaves.
-struct TSourceFile {
-    platform::TFileHandle Handle = platform::NoFile;
-    ~TSourceFile() {
-        if (Handle != platform::NoFile) platform::CloseFile(Handle);
-    }
-};
-
-} // namespace
-
 void MakeFoldersFor(const std::string& target) {
-    const std::filesystem::path path(std::u8string(target.begin(), target.end()));
-    std::error_code ignored;
-    std::filesystem::create_directories(path.parent_path(), ignored);
+    platform::MakeFoldersOnTheWayTo(target);
 }
 
 TPendingFile::TPendingFile(std::string target) : Target_(std::move(target)) {
@@ -38,20 +22,19 @@ TPendingFile::~TPendingFile() {
 }
 
 void TPendingFile::CopyFrom(const std::string& from) {
-    TSourceFile source;
-    if (const int32_t code = platform::OpenFileForReading(from, source.Handle))
+    platform::TOwnedFile source; // closed too when a failure leaves
+    if (const int32_t code = platform::OpenFileForReading(from, source))
         throw TIOError(code, {from, 0, {}});
     for (;;) {
         // Read straight into the new file's buffer, which is written out as it fills.
         const std::span<char> free = File_->WriteRoom(TTextFile::DefaultBufferSize / 2);
         std::size_t got = 0;
-        if (const int32_t code = platform::ReadFile(source.Handle, free.data(), free.size(), got))
+        if (const int32_t code = platform::ReadFile(source.Handle(), free.data(), free.size(), got))
             throw TIOError(code, {from, 0, {}});
         if (got == 0) break;
         File_->WroteInRoom(got);
     }
-    const int32_t code = platform::CloseFile(std::exchange(source.Handle, platform::NoFile));
-    if (code) throw TIOError(code, {from, 0, {}});
+    if (const int32_t code = source.Close()) throw TIOError(code, {from, 0, {}});
 }
 
 void TPendingFile::LeaveToAnotherWriter() {

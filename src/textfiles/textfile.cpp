@@ -103,21 +103,20 @@ void TTextFile::Check(int32_t code) const {
 int64_t TTextFile::LineAt(uint64_t offset) const {
     // Counted only when a failure asks for it, from a reading of its own,
     // so that the reading loops carry no count.
-    platform::TFileHandle file = platform::NoFile;
+    platform::TOwnedFile file;
     if (platform::OpenFileForReading(Path_, file) != 0) return 0;
     char buffer[16 * 1024];
     int64_t line = 1;
     for (uint64_t left = offset; left > 0;) {
         std::size_t read = 0;
         const std::size_t want = static_cast<std::size_t>(std::min<uint64_t>(left, sizeof buffer));
-        if (platform::ReadFile(file, buffer, want, read) != 0 || read == 0) {
+        if (platform::ReadFile(file.Handle(), buffer, want, read) != 0 || read == 0) {
             line = 0;
             break;
         }
         line += std::count(buffer, buffer + read, LF);
         left -= read;
     }
-    platform::CloseFile(file);
     return line;
 }
 

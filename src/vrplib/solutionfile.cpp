@@ -1,5 +1,6 @@
 #include "vrplib/solutionfile.h"
 
+#include "platform/folders.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
@@ -114,32 +115,6 @@ private:
 
 } // namespace
 
-std::string_view ProblemKindName(TProblemKind kind) {
-    switch (kind) {
-    case TProblemKind::UnknownCustomer:
-        return "unknown_customer";
-    case TProblemKind::NoRoute:
-        return "no_route";
-    case TProblemKind::Duplicate:
-        return "duplicate";
-    case TProblemKind::Missing:
-        return "missing";
-    case TProblemKind::EmptyRoute:
-        return "empty_route";
-    case TProblemKind::OverCapacity:
-        return "over_capacity";
-    case TProblemKind::TooManyRoutes:
-        return "too_many_routes";
-    case TProblemKind::CostMismatch:
-        return "cost_mismatch";
-    }
-    return "unknown";
-}
-
-std::string TSolutionProblem::Text() const {
-    return Line > 0 ? "line " + std::to_string(Line) + ": " + Message : Message;
-}
-
 TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B) {
     TSolverFileLines lines(path);
     return ReadCvrpSolution(lines, A, B);
@@ -194,7 +169,8 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
 
 std::string WriteRoutePoints(const THost& host, const TPointTable& table,
                              const TCvrpSolution& solution, platform::TFileTime started) {
-    const std::string target = host.ProgramFolder() + "Solution" + PathSeparator + "Solution.txt";
+    const std::string target =
+        platform::TProgramFolder(host.ProgramFolder()).Solution() + "Solution.txt";
     RemoveLeftPendingFiles(target, started);
     TPendingFile pending(target);
     TTextFile& file = pending.File();

@@ -35,16 +35,8 @@ TSolverFileLines::TSolverFileLines(const std::string& path, int64_t counted)
     : Path_(path), Number_(counted) {
     if (const int32_t code = platform::OpenFileForReading(path, File_))
         throw TIOError(code, {path, 0, {}});
-    try {
-        if (Fill(3) >= 3 && std::memcmp(Buffer_, ByteOrderMark, 3) == 0) Begin_ = 3;
-    } catch (const TIOError&) {
-        platform::CloseFile(File_); // no destructor runs for what is not made
-        throw;
-    }
-}
-
-TSolverFileLines::~TSolverFileLines() {
-    platform::CloseFile(File_);
+    // A failure here closes the file too: File_ is made already.
+    if (Fill(3) >= 3 && std::memcmp(Buffer_, ByteOrderMark, 3) == 0) Begin_ = 3;
 }
 
 std::size_t TSolverFileLines::Fill(std::size_t count) {
@@ -54,7 +46,8 @@ std::size_t TSolverFileLines::Fill(std::size_t count) {
     Begin_ = 0;
     while (End_ < count && !Ended_) {
         std::size_t read = 0;
-        if (const int32_t code = platform::ReadFile(File_, Buffer_ + End_, BufferSize - End_, read))
+        if (const int32_t code =
+                platform::ReadFile(File_.Handle(), Buffer_ + End_, BufferSize - End_, read))
             throw TIOError(code, {Path_, Number_ + 1, {}});
         End_ += read;
         Ended_ = read == 0;

@@ -23,7 +23,7 @@ public:
     // on from `counted` (0: the first is line 1), so that the counts past
     // 2^31 can be tried without so many lines.
     explicit TSolverFileLines(const std::string& path, int64_t counted = 0);
-    ~TSolverFileLines(); // closes without raising
+    // The file closes without raising when the lines go.
     TSolverFileLines(const TSolverFileLines&) = delete;
     TSolverFileLines& operator=(const TSolverFileLines&) = delete;
 
@@ -44,7 +44,7 @@ private:
 
     static constexpr std::size_t BufferSize = 16 * 1024;
     std::string Path_;
-    platform::TFileHandle File_ = platform::NoFile;
+    platform::TOwnedFile File_;
     char Buffer_[BufferSize];
     std::size_t Begin_ = 0; // the next unread byte
     std::size_t End_ = 0;   // the end of the bytes read

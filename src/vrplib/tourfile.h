@@ -19,7 +19,7 @@
 // unused. -1 ends the tour.
 #pragma once
 
-#include "vrplib/solutionfile.h"
+#include "vrplib/solution.h"
 
 #include <cstdint>
 #include <string>

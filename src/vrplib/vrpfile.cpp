@@ -4,6 +4,7 @@
 #include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
+#include "platform/folders.h"
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/pendingfile.h"
@@ -65,7 +66,7 @@ std::string VrpFileName(int32_t A, int32_t B, uint8_t preset) {
 }
 
 std::string VrpFilePath(const THost& host, int32_t A, int32_t B, uint8_t preset) {
-    return host.ProgramFolder() + "Data" + PathSeparator + VrpFileName(A, B, preset);
+    return platform::TProgramFolder(host.ProgramFolder()).Data() + VrpFileName(A, B, preset);
 }
 
 std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset) {

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -146,4 +147,41 @@ TEST(ProgramStart, TheProgramHasTheDefaultSigpipeWhereTheCallerIgnoresIt) {
         EXPECT_EQ(ignored >> (SIGPIPE - 1) & 1, 0u) << way.Way << ": SigIgn " << mask[0];
     }
     std::signal(SIGPIPE, before);
+}
+
+// --verbose reaches the front end through the environment it is started
+// with: the variable given replaces the caller's of that name in the
+// program, the caller's other variables pass, and the caller's own
+// environment stays as it was.
+TEST(ProgramStart, TheVariablesGivenAreInTheProgramsEnvironmentAlone) {
+    TTempFolder folder;
+    const std::string& work = folder.Path();
+    std::ofstream(work + "probe.sh")
+        << "echo \"${GENINST_VERBOSE-unset} ${GENINST_PROBE_KEPT-unset}\""
+           " > env.out.tmp && mv env.out.tmp env.out\n";
+    ASSERT_EQ(setenv("GENINST_VERBOSE", "0", 1), 0);
+    ASSERT_EQ(setenv("GENINST_PROBE_KEPT", "kept", 1), 0);
+    const TVariables verbose{{"GENINST_VERBOSE", "1"}};
+    const struct {
+        const char* Way;
+        TVariables Variables;
+        std::vector<std::string> Seen;
+    } cases[] = {
+        {"StartDetached", verbose, {"1", "kept"}},
+        {"RunAndWait", verbose, {"1", "kept"}},
+        {"StartDetached", {}, {"0", "kept"}},
+        {"RunAndWait", {}, {"0", "kept"}},
+    };
+    for (const auto& c : cases) {
+        std::remove((work + "env.out").c_str());
+        const bool detached = std::string(c.Way) == "StartDetached";
+        ASSERT_TRUE(detached ? StartDetached("/bin/sh", "probe.sh", work, nullptr, c.Variables)
+                             : RunAndWait("/bin/sh", "probe.sh", work, c.Variables).Started)
+            << c.Way;
+        ASSERT_TRUE(WaitUntil([&] { return Exists(work + "env.out"); })) << c.Way;
+        EXPECT_EQ(Words(work + "env.out"), c.Seen) << c.Way;
+        EXPECT_STREQ(std::getenv("GENINST_VERBOSE"), "0") << c.Way << ": the caller's changed";
+    }
+    unsetenv("GENINST_VERBOSE");
+    unsetenv("GENINST_PROBE_KEPT");
 }

@@ -3,7 +3,8 @@
 // (".png") and the end of its format, then its command line and its working
 // folder, one a line in UTF-8, into "started.txt" there, and ends. With a file "slow" beside it,
 // it then takes a second more and writes "ended" in the working folder last;
-// with a file "nopictures", it writes no picture.
+// with a file "nopictures", it writes no picture. A GENINST_VERBOSE in its
+// environment it writes into "verbose.txt" before "started.txt".
 #include "platform/text.h"
 
 #include <windows.h>
@@ -52,6 +53,9 @@ void WritePictures() {
 
 int main() {
     if (!Marked(L"nopictures")) WritePictures();
+    // What the front end is told of gnuplot's informational lines.
+    if (wchar_t verbose[64]; GetEnvironmentVariableW(L"GENINST_VERBOSE", verbose, 64) > 0)
+        std::ofstream("verbose.txt", std::ios::binary) << geninst::platform::Utf8Text(verbose);
     wchar_t folder[MAX_PATH + 1];
     const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, folder);
     const std::string text = geninst::platform::Utf8Text(GetCommandLineW()) + "\n" +

@@ -200,6 +200,47 @@ TEST(ProgramStart, StartDetachedTellsWhetherTheProgramCouldBeStarted) {
     EXPECT_TRUE(WaitUntil([&] { return fs::exists(folder.Path() + "started.txt"); }));
 }
 
+// --verbose reaches the front end in the environment it is started with,
+// in either way of starting it, and the caller's own stays as it was.
+TEST(ProgramStart, TheVariablesGivenAreInTheProgramsEnvironmentAlone) {
+    TTempFolder folder;
+    fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder.Path() + "w.exe"));
+    const std::string verbose = folder.Path() + "verbose.txt";
+    const std::string started = folder.Path() + "started.txt";
+    const TVariables variables{{"GENINST_VERBOSE", "1"}};
+    const struct {
+        const char* Way;
+        bool Detached;
+        TVariables Variables;
+        const char* Seen; // nullptr: no GENINST_VERBOSE in the program
+    } cases[] = {
+        {"StartDetached", true, variables, "1"},
+        {"RunAndWait", false, variables, "1"},
+        {"StartDetached without", true, {}, nullptr},
+        {"RunAndWait without", false, {}, nullptr},
+    };
+    for (const auto& c : cases) {
+        fs::remove(Utf8Path(verbose));
+        fs::remove(Utf8Path(started));
+        const std::string program = folder.Path() + "w.exe";
+        ASSERT_TRUE(c.Detached
+                        ? StartDetached(program, "genere.plt", folder.Path(), nullptr, c.Variables)
+                        : RunAndWait(program, "genere.plt", folder.Path(), c.Variables).Started)
+            << c.Way;
+        ASSERT_TRUE(WaitUntil([&] { return fs::exists(Utf8Path(started)); })) << c.Way;
+        if (c.Seen) {
+            std::ifstream in(Utf8Path(verbose), std::ios::binary);
+            std::string seen;
+            std::getline(in, seen);
+            EXPECT_EQ(seen, c.Seen) << c.Way;
+        } else {
+            EXPECT_FALSE(fs::exists(Utf8Path(verbose))) << c.Way;
+        }
+        EXPECT_EQ(GetEnvironmentVariableW(L"GENINST_VERBOSE", nullptr, 0), 0u)
+            << c.Way << ": the caller's changed";
+    }
+}
+
 TEST(ProgramStart, RunAndWaitRunsTheProgramToItsEnd) {
     TTempFolder folder;
     fs::copy_file(fs::path(GENINST_STANDIN), Utf8Path(folder.Path() + "w.exe"));
