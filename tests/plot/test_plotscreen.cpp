@@ -97,14 +97,7 @@ struct TPipedRun {
 TPipedRun RunThroughPipes(const std::vector<std::string>& argv,
                           const std::vector<std::string>& setEnvironment,
                           std::chrono::seconds limit) {
-    std::vector<std::string> environment;
-    for (char** variable = environ; *variable; ++variable)
-        environment.emplace_back(*variable);
-    for (const std::string& change : setEnvironment) {
-        const std::string name = change.substr(0, change.find('='));
-        std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name + "="); });
-        if (change.find('=') != std::string::npos) environment.push_back(change);
-    }
+    std::vector<std::string> environment = geninst::testing::ChildEnvironment(setEnvironment);
     std::vector<char*> envp, args;
     for (std::string& v : environment)
         envp.push_back(v.data());

@@ -31,8 +31,7 @@ int OpenDescriptorCount() {
     return count - 1; // the iterator's own descriptor
 }
 
-TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
-                          const std::vector<std::string>& setEnvironment) {
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& setEnvironment) {
     std::vector<std::string> environment;
     for (char** variable = environ; *variable; ++variable)
         environment.emplace_back(*variable);
@@ -41,6 +40,12 @@ TProgramResult RunProgram(const std::vector<std::string>& argv, const std::strin
         std::erase_if(environment, [&](const std::string& v) { return v.starts_with(name + "="); });
         if (change.find('=') != std::string::npos) environment.push_back(change);
     }
+    return environment;
+}
+
+TProgramResult RunProgram(const std::vector<std::string>& argv, const std::string& workingFolder,
+                          const std::vector<std::string>& setEnvironment) {
+    std::vector<std::string> environment = ChildEnvironment(setEnvironment);
     std::vector<char*> envp, args;
     for (std::string& v : environment)
         envp.push_back(v.data());

@@ -44,6 +44,12 @@ struct TProgramResult {
     std::string Err;
 };
 
+#ifndef _WIN32
+// This process's environment with `setEnvironment` applied as RunProgram
+// applies it: "NAME=value" sets, "NAME" alone removes.
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& setEnvironment);
+#endif
+
 // Runs `argv` (argv[0] the program's path) in `workingFolder`, with the
 // environment changed by `setEnvironment` ("NAME=value", or "NAME" alone to
 // remove it); standard input is the null device.
