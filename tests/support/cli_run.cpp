@@ -77,7 +77,10 @@ TProgramResult RunCommandLine(const std::vector<std::string>& arguments,
         result.Out = out.Text();
         result.Err = err.Text();
     }
-    fs::current_path(before);
+    // A user the test has become may not enter the folder it came from (a
+    // checkout in a folder of mode 700): the run is done all the same.
+    std::error_code ignored;
+    fs::current_path(before, ignored);
     return result;
 }
 
