@@ -8,9 +8,9 @@
 // reports can be printed, the JSON one is JSON.
 #include "fuzz_support.h"
 
+#include "cli/checkreport.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 #include "vrplib/vrpnumbers.h"
 
@@ -19,6 +19,9 @@
 
 using namespace geninst;
 using namespace geninst::fuzz;
+using geninst::cli::CheckErrorJson;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "cli/check.h"
 
+#include "cli/checkreport.h"
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
 #include "cli/roundingargument.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 
 namespace geninst::cli {
 

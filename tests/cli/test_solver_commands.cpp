@@ -1,5 +1,5 @@
 // export, check and solution --sol through the real geninst-cli.
-#include "vrplib/checkreport.h"
+#include "cli/checkreport.h"
 
 #include "support/program_folder.h"
 #include "vrplib/badsolutions.h"
@@ -269,7 +269,7 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         // With --json, check says it on standard output too.
         const bool json =
             std::find(c.Arguments.begin(), c.Arguments.end(), "--json") != c.Arguments.end();
-        EXPECT_EQ(r.Out, json ? geninst::CheckErrorJson({}, c.FirstLine, {}) : "") << what;
+        EXPECT_EQ(r.Out, json ? geninst::cli::CheckErrorJson({}, c.FirstLine, {}) : "") << what;
     }
 }
 

@@ -1,12 +1,13 @@
 // The checker against solutions whose cost the test works out itself from
 // the exported file, and against a table of faulty solutions.
+#include "cli/checkreport.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/vrpfile.h"
 
 #include "support/test_host.h"
+#include "textfiles/jsontext.h"
 #include "vrplib/badsolutions.h"
 #include "vrplib/vrpreaders.h"
 
@@ -22,6 +23,9 @@
 #include <random>
 
 using namespace geninst;
+using geninst::cli::CheckErrorJson;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 using geninst::testing::TTestHost;
 using geninst::testing::TVrpInstance;
 

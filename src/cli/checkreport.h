@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace geninst {
+namespace geninst::cli {
 
 // A route's distance or the total as the table shows them: whole under the
 // integer roundings, with three decimals under none.
@@ -28,10 +28,4 @@ std::string CheckJson(const TSolutionCheck& check);
 std::string CheckErrorJson(const TFailurePlace& place, std::string_view cause,
                            std::string_view hint);
 
-// A text as a JSON string: UTF-8 as it is, with only the quote, the
-// backslash and the control characters escaped. Bytes that are no part of a
-// UTF-8 character are taken as Latin-1 letters, so that any file content
-// gives valid JSON.
-std::string JsonString(std::string_view text);
-
-} // namespace geninst
+} // namespace geninst::cli
