@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace geninst;
 using namespace geninst::fuzz;
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // At most 25 x 20 = 500 points, the most an instance has.
     const int32_t A = data[0] % 26, B = data[1] % 21;
     const int32_t capacity = 1 + (data[2] << 8 | data[3]);
-    const auto rounding = static_cast<TRounding>(data[4] & 3);
+    const TRounding rounding = RoundingNames[(data[4] >> 3) % std::size(RoundingNames)].Rounding;
     const std::optional<int32_t> vehicles =
         data[4] & 4 ? std::optional<int32_t>(data[5] % 64) : std::nullopt;
     const std::string_view bytes(reinterpret_cast<const char*>(data + Options), size - Options);
