@@ -260,22 +260,23 @@ TEST(VrpFile, RefusesWhatNoSolverCouldSolveBeforeWritingAnything) {
     EXPECT_NO_THROW(Export(host, {1, 4, 0}, {10, std::nullopt}));
 }
 
-// A = 1, B = 4: the farthest customer, 4, lies 120 from the depot.
+// A = 4, B = 1: the customers lie 30 from the depot, on the axes, the
+// first of them taken as the farthest.
 TEST(VrpFile, RefusesALimitThatLeavesACustomerOutOfReach) {
     const struct {
         std::optional<double> MaxDistance, ServiceTime;
         const char* Message; // "" when the file is written
     } cases[] = {
-        {240, std::nullopt, ""},
-        {239.9, std::nullopt,
-         "The route-length limit 239.9 is below 240, the length of the route to customer 4 and "
+        {60, std::nullopt, ""},
+        {59.9, std::nullopt,
+         "The route-length limit 59.9 is below 60, the length of the route to customer 1 and "
          "back: no solution can exist"},
-        {240.5, 0.5, ""},
-        {240.4, 0.5,
-         "The route-length limit 240.4 is below 240.5, the length of the route to customer 4 and "
+        {60.5, 0.5, ""},
+        {60.4, 0.5,
+         "The route-length limit 60.4 is below 60.5, the length of the route to customer 1 and "
          "back with its service time 0.5: no solution can exist"},
-        {240, 0.0001,
-         "The route-length limit 240 is below 240.001, the length of the route to customer 4 and "
+        {60, 0.0001,
+         "The route-length limit 60 is below 60.001, the length of the route to customer 1 and "
          "back with its service time 0.0001: no solution can exist"},
         {0, std::nullopt, "The route-length limit must be a positive number, not 0"},
         {-3.5, std::nullopt, "The route-length limit must be a positive number, not -3.5"},
@@ -285,15 +286,15 @@ TEST(VrpFile, RefusesALimitThatLeavesACustomerOutOfReach) {
     };
     for (const auto& c : cases) {
         TTestHost host;
-        TVrpOptions options{10, std::nullopt};
+        TVrpOptions options{30, std::nullopt};
         options.MaxDistance = c.MaxDistance;
         options.ServiceTime = c.ServiceTime;
         SCOPED_TRACE(c.Message);
-        const std::string path = VrpFilePath(host, 1, 4, 0);
+        const std::string path = VrpFilePath(host, 4, 1, 0);
         EXPECT_EQ(
-            geninst::testing::FailureText([&] { ExportVrpFile(host, path, 1, 4, 0, options); }),
+            geninst::testing::FailureText([&] { ExportVrpFile(host, path, 4, 1, 0, options); }),
             *c.Message == '\0' ? "done" : c.Message);
-        EXPECT_EQ(host.Exists("Data/" + VrpFileName(1, 4, 0)), *c.Message == '\0');
+        EXPECT_EQ(host.Exists("Data/" + VrpFileName(4, 1, 0)), *c.Message == '\0');
     }
 }
 
