@@ -556,6 +556,18 @@ TEST_F(SolverCommands, CheckSaysEveryOutcomeAsOneJsonObject) {
          "[false,3,\"'\\\"q\\\\\xC3\xA9' is not a customer number\",true]"},
         {"no file", std::nullopt, small, 3, "[.valid, .error.line, .error.cause, .error.hint]",
          "[false,null,\"Fichier introuvable\",\"the file does not exist\"]"},
+        {"over the limit",
+         "Route #1: 1 2\nRoute #2: 3 4\n",
+         {"--a", "4", "--b", "1", "--max-distance", "102.5", "--service-time", "0.5"},
+         1,
+         "[.valid, .max_distance, .service_time, [.routes[].duration], .problems[1].kind]",
+         "[false,102.5,0.5,[103,103],\"over_limit\"]"},
+        {"a service time alone",
+         "Route #1: 1 2\nRoute #2: 3 4\n",
+         {"--a", "4", "--b", "1", "--service-time", "2"},
+         0,
+         "[.valid, .max_distance, .service_time, [.routes[].duration]]",
+         "[true,null,2,[106,106]]"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(geninst::testing::Utf8Path(path));
