@@ -61,8 +61,17 @@ std::string CostVerdict(const TSolutionCheck& check) {
 }
 
 std::string Fleet(const TSolutionCheck& check) {
-    if (!check.Vehicles) return "";
-    return ", " + IntegerText(*check.Vehicles) + (*check.Vehicles == 1 ? " vehicle" : " vehicles");
+    std::string text;
+    if (check.Vehicles)
+        text +=
+            ", " + IntegerText(*check.Vehicles) + (*check.Vehicles == 1 ? " vehicle" : " vehicles");
+    if (check.Limits.MaxDistance) text += ", limit " + CostText(*check.Limits.MaxDistance);
+    if (check.Limits.ServiceTime) text += ", service time " + CostText(*check.Limits.ServiceTime);
+    return text;
+}
+
+std::string JsonCostOrNull(const std::optional<double>& value) {
+    return value ? CostText(*value) : "null";
 }
 
 std::string JsonNumberOrNull(int64_t value) {
@@ -89,18 +98,25 @@ std::string CheckTable(const TSolutionCheck& check) {
     // customer number, and the lines after them.
     const std::size_t visit = 1 + std::string_view(TDigits(check.CustomerCount)).size();
     text.reserve(48 * (check.Routes.size() + 2) + visit * visited + 256);
+    // The duration only where a limit or a service time gives it a meaning.
+    const bool durations = check.Limits.Any();
+    double totalDuration = 0;
     AppendRow(text, "Route", "Line", "Customers", "Load", "Distance");
+    if (durations) AppendColumn(text, "Duration", 14);
     text += "  Visits\n";
     for (const TRouteCheck& route : check.Routes) {
         AppendRow(text, TDigits(route.Number), TDigits(route.Line),
                   TDigits(static_cast<int64_t>(route.Customers.size())), TDigits(route.Load),
                   DistanceText(route.Distance, check.Rounding));
+        if (durations) AppendColumn(text, DistanceText(route.Duration, check.Rounding), 14);
+        totalDuration += route.Duration;
         text += ' ';
         AppendVisits(text, route.Customers);
         text += '\n';
     }
     AppendRow(text, "Total", "", TDigits(static_cast<int64_t>(visited)), TDigits(check.TotalLoad),
               DistanceText(check.Total, check.Rounding));
+    if (durations) AppendColumn(text, DistanceText(totalDuration, check.Rounding), 14);
     text += "\n\n";
     text += IntegerText(check.CustomerCount) + " customers, capacity " +
             IntegerText(check.Capacity) + Fleet(check) + ", rounding " +
@@ -122,6 +138,11 @@ std::string CheckJson(const TSolutionCheck& check) {
     json += ",\"rounding\":" + JsonString(RoundingName(check.Rounding));
     json += ",\"capacity\":" + IntegerText(check.Capacity);
     json += ",\"vehicles\":" + (check.Vehicles ? IntegerText(*check.Vehicles) : "null");
+    const bool durations = check.Limits.Any();
+    if (durations) {
+        json += ",\"max_distance\":" + JsonCostOrNull(check.Limits.MaxDistance);
+        json += ",\"service_time\":" + JsonCostOrNull(check.Limits.ServiceTime);
+    }
     json += ",\"customers\":" + IntegerText(check.CustomerCount);
     json += ",\"routes\":[";
     for (const TRouteCheck& route : check.Routes) {
@@ -133,7 +154,9 @@ std::string CheckJson(const TSolutionCheck& check) {
             json += IntegerText(route.Customers[i]);
         }
         json += "],\"load\":" + std::to_string(route.Load) +
-                ",\"distance\":" + CostText(route.Distance) + "}";
+                ",\"distance\":" + CostText(route.Distance);
+        if (durations) json += ",\"duration\":" + CostText(route.Duration);
+        json += '}';
     }
     json += "],\"total_load\":" + std::to_string(check.TotalLoad);
     json += ",\"total\":" + CostText(check.Total);
