@@ -123,7 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
-    const TSolutionCheck check = CheckSolution(table, solution, capacity, rounding, vehicles);
+    TCvrpInstance instance = FamilyInstance(table, A, B, 0);
+    instance.Capacity = capacity;
+    instance.Vehicles = vehicles;
+    const TSolutionCheck check = CheckSolution(instance, solution, rounding);
     Require(check.Routes.size() == solution.Routes.size(), "routes lost or added by the check");
 
     // The loads and visits worked out here.

@@ -2,7 +2,7 @@
 // distance, the total, and what makes the solution invalid.
 #pragma once
 
-#include "instance/pointset.h"
+#include "instance/cvrpinstance.h"
 #include "vrplib/roundings.h"
 #include "vrplib/solutionfile.h"
 
@@ -58,10 +58,10 @@ struct TSolutionCheck {
 bool CostMatches(double stated, double unit, double total, TRounding rounding);
 
 // Lists every problem: those of reading, customers visited twice or not at
-// all, empty routes, loads above the capacity, more routes than `vehicles`
-// (when given), and a cost line that differs from the total.
-TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding,
-                             std::optional<int32_t> vehicles = std::nullopt);
+// all, empty routes, loads above the instance's capacity (none without
+// one), more routes than its fleet (when it has one), and a cost line that
+// differs from the total.
+TSolutionCheck CheckSolution(const TCvrpInstance& instance, const TCvrpSolution& solution,
+                             TRounding rounding);
 
 } // namespace geninst

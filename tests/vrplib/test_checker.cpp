@@ -113,8 +113,10 @@ struct TFixture : ::testing::Test {
                          std::optional<int32_t> vehicles = std::nullopt) {
         GenerateInstancePoints(Host, Table, a, b);
         Host.WriteFile("given.sol", text);
-        return CheckSolution(Table, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), capacity,
-                             rounding, vehicles);
+        TCvrpInstance instance = FamilyInstance(Table, a, b, 0);
+        instance.Capacity = capacity;
+        instance.Vehicles = vehicles;
+        return CheckSolution(instance, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), rounding);
     }
     TVrpInstance Exported(int32_t a, int32_t b) {
         ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt});
