@@ -303,9 +303,9 @@ std::string MarkStyle(const TMark& mark, TFigureFormat format, const TSizes& siz
 // family's outermost circle, or any other instance's points.
 struct TFrame {
     double CentreX = 0, CentreY = 0;
-    double Limit = 0; // half the square's side
-    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0;
-    int64_t Lowest = 0, Highest = 0; // the tic texts that are widest at either end
+    double Limit = 0;                                // half the square's side
+    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0; // the tics' ranges
+    int64_t Lowest = 0, Highest = 0;                 // the tic texts that are widest at either end
 };
 
 TFrame FrameOf(const TFigure& figure) {
@@ -333,6 +333,11 @@ TFrame FrameOf(const TFigure& figure) {
     // Square, equal axes: the longer side of the points, a little beyond.
     const double side = std::max(frame.XHigh - frame.XLow, frame.YHigh - frame.YLow);
     frame.Limit = (side > 0 ? side / 2 : 1) * FrameMargin;
+    // The tics along the whole frame, which the points may not fill.
+    frame.XLow = frame.CentreX - frame.Limit;
+    frame.XHigh = frame.CentreX + frame.Limit;
+    frame.YLow = frame.CentreY - frame.Limit;
+    frame.YHigh = frame.CentreY + frame.Limit;
     frame.Lowest = static_cast<int64_t>(std::floor(std::min(frame.XLow, frame.YLow)));
     frame.Highest = static_cast<int64_t>(std::ceil(std::max(frame.XHigh, frame.YHigh)));
     return frame;

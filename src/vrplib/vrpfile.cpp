@@ -1,6 +1,7 @@
 #include "vrplib/vrpfile.h"
 
 #include "base/failures.h"
+#include "instance/cvrpinstance.h"
 #include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
@@ -37,12 +38,12 @@ void CheckOptions(int32_t A, int32_t B, const TVrpOptions& options) {
 }
 
 // Refuses an instance that no fleet of the options can serve.
-void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
+void CheckFleet(const TCvrpInstance& instance, const TVrpOptions& options) {
     int32_t largest = 0;
     int64_t total = 0;
-    for (int32_t k = 1; k <= table.Count; ++k) {
-        largest = std::max(largest, Demand(table.Points[k]));
-        total += Demand(table.Points[k]);
+    for (std::size_t k = 1; k < instance.Nodes.size(); ++k) {
+        largest = std::max(largest, instance.Nodes[k].Demand);
+        total += instance.Nodes[k].Demand;
     }
     if (options.Capacity < largest)
         throw TRangeError("The capacity " + IntegerText(options.Capacity) +
@@ -79,9 +80,8 @@ std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset) {
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options) {
     CheckOptions(A, B, options);
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    CheckFleet(table, options);
+    const TCvrpInstance instance = FamilyInstance(host, A, B, preset);
+    CheckFleet(instance, options);
 
     const std::string comment = "Fendru H family, A=" + IntegerText(A) + ", B=" + IntegerText(B) +
                                 ", preset " + IntegerText(preset) + ", " +
@@ -100,25 +100,30 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("NAME : " + VrpInstanceName(A, B, preset));
     line("COMMENT : " + comment);
     line("TYPE : CVRP");
-    line("DIMENSION : " + IntegerText(table.Count + 1));
+    line("DIMENSION : " + std::to_string(instance.Dimension()));
     line("EDGE_WEIGHT_TYPE : EUC_2D");
     line("CAPACITY : " + IntegerText(options.Capacity));
     if (options.Vehicles) line("VEHICLES : " + IntegerText(*options.Vehicles));
     line("NODE_COORD_SECTION");
     // The point lines put together in place: strings would cost allocations.
+    const TRegionalSettings withPoint{};
+    const auto nodes = static_cast<int32_t>(instance.Dimension());
     char text[2 * IntegerTextLength + CoordinatesTextLength + 2];
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
+        const TCvrpNode& node = instance.Nodes[static_cast<std::size_t>(k)];
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteCoordinatesText(end, table.Points[k]);
+        end = WriteRealText(end, node.X, withPoint);
+        *end++ = ' ';
+        end = WriteRealText(end, node.Y, withPoint);
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }
     line("DEMAND_SECTION");
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteIntegerText(end, Demand(table.Points[k]));
+        end = WriteIntegerText(end, instance.Nodes[static_cast<std::size_t>(k)].Demand);
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }

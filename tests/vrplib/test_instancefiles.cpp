@@ -161,6 +161,7 @@ double RouteCost(const std::vector<std::array<double, 2>>& points, TRounding rou
             std::hypot(points[i + 1][0] - points[i][0], points[i + 1][1] - points[i][1]);
         switch (rounding) {
         case TRounding::Nint:
+            // TSPLIB's nint is this very cast. NOLINTNEXTLINE(bugprone-incorrect-roundings)
             cost += static_cast<double>(static_cast<int64_t>(length + 0.5));
             break;
         case TRounding::Round:
