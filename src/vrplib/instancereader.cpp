@@ -15,6 +15,11 @@ namespace {
 
 enum class TSection { Header, Coordinates, Demands, Depots, Ended };
 
+// The nodes are held from DIMENSION on, before their lines are read: a
+// bound far beyond the largest published instances keeps a wrong DIMENSION
+// from taking the memory of billions of nodes.
+constexpr int64_t MaxNodes = 1'000'000;
+
 // A node of the file, by its number, before the depot is known.
 struct TReadNode {
     double X = 0, Y = 0;
@@ -124,6 +129,11 @@ private:
             const int64_t dimension = Integer(value, line, "DIMENSION");
             if (dimension < 2)
                 Fail(line, "DIMENSION " + std::string(value) + " leaves no customer", value);
+            if (dimension > MaxNodes)
+                Fail(line,
+                     "DIMENSION " + std::string(value) + " is beyond the " +
+                         std::to_string(MaxNodes) + " nodes taken",
+                     value);
             Read_.resize(static_cast<std::size_t>(dimension));
             return;
         }

@@ -382,6 +382,8 @@ TEST_F(InstanceFiles, EveryFormNotTakenIsRefusedAtItsLine) {
          "2: NODE_COORD_SECTION before DIMENSION [NODE_COORD_SECTION]"},
         {head + "DIMENSION : 4\n", "5: a second DIMENSION (the first is line 3) [DIMENSION]"},
         {"DIMENSION : 1\n", "1: DIMENSION 1 leaves no customer [1]"},
+        {"DIMENSION : 1000001\n",
+         "1: DIMENSION 1000001 is beyond the 1000000 nodes taken [1000001]"},
         {"DIMENSION : many\n", "1: DIMENSION 'many' is not a positive integer [many]"},
         {head + "CAPACITY : 0\n", "5: CAPACITY '0' is not a positive integer [0]"},
         {head + "CAPACITY : 99999999999\n",
