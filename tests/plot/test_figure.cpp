@@ -633,3 +633,26 @@ TEST(FigureFormats, AnyInstanceFileInAFrameFittedToItsPoints) {
         EXPECT_TRUE(Shows(texts, shown)) << shown << ": " << ::testing::PrintToString(texts);
     EXPECT_FALSE(Shows(texts, "quantity 10"));
 }
+
+// The family's exported file drawn as any instance file, with a solution:
+// the routes' cost as check gives it for the file and for the preset alike.
+TEST(FigureFormats, AnExportedFileAndItsSolution) {
+    TProgramFolder folder;
+    folder.WriteFile("h3.sol", SourceFile("docs/figures/h3-sweep.sol"));
+    const std::string vrp = folder.PathOf("h3.vrp"), sol = folder.PathOf("h3.sol");
+    ASSERT_EQ(folder.Cli({"export", "H3", "--capacity", "150", "--output", vrp}).Exit, 0);
+    const TProgramResult checked = folder.Cli({"check", vrp, "--sol", sol});
+    EXPECT_EQ(checked.Exit, 0) << checked.Out;
+    EXPECT_EQ(checked.Out, folder.Cli({"check", "H3", "--sol", sol, "--capacity", "150"}).Out);
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(checked.Out, total, std::regex(R"(\nTotal +\d+ +\d+ +(\S+)\n)")))
+        << checked.Out;
+    const TProgramResult drawn = folder.Cli({"figure", vrp, "--sol", sol, "--format", "svg"});
+    ASSERT_EQ(drawn.Exit, 0) << drawn.Err;
+    const std::vector<std::string> texts = SvgTexts(folder.ReadFile("tmp/figure.svg"));
+    for (const std::string shown :
+         {std::string("Fendru-H3-n281"), "38 routes, cost " + total[1].str() + " (nint)",
+          std::string("customer")})
+        EXPECT_TRUE(Shows(texts, shown)) << shown << ": " << ::testing::PrintToString(texts);
+    EXPECT_EQ(folder.ReadFile("tmp/figure.gp").find("set object"), std::string::npos);
+}
