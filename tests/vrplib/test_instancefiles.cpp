@@ -233,26 +233,51 @@ TEST_F(InstanceFiles, ADepotInTheMiddleLeavesTheOtherNodesInTheirOrder) {
 
 TEST_F(InstanceFiles, TheCostUnderEveryRoundingIsTheOneWorkedOutHere) {
     ASSERT_EQ(std::fegetround(), FE_TONEAREST);
-    const TCvrpInstance x = Read(XFile);
-    // Arcs of 5, 2.5 (a half: nint and round part), 3.5, sqrt 2, 2.5.
-    const std::string routes = "Route #1: 1 2\nRoute #2: 3 4 5\n";
-    const std::vector<std::array<double, 2>> first = {{0, 0}, {3, 4}, {1.5, 2}, {0, 0}};
-    const std::vector<std::array<double, 2>> second = {
-        {0, 0}, {0, -3.5}, {-1, 1}, {-2.5, 0}, {0, 0}};
-    for (TRounding rounding :
-         {TRounding::Nint, TRounding::Round, TRounding::Exact, TRounding::None}) {
-        SCOPED_TRACE(std::string(RoundingName(rounding)));
-        const TSolutionCheck check = Check(x, routes, rounding);
-        EXPECT_TRUE(check.Valid()) << (check.Problems.empty() ? "" : check.Problems[0].Text());
-        ASSERT_EQ(check.Routes.size(), 2U);
-        EXPECT_EQ(check.Routes[0].Distance, RouteCost(first, rounding));
-        EXPECT_EQ(check.Routes[1].Distance, RouteCost(second, rounding));
-        EXPECT_EQ(check.Routes[0].Load, 9);
-        EXPECT_EQ(check.Routes[1].Load, 10);
-        EXPECT_EQ(check.Capacity, 10);
+    using TPoints = std::vector<std::array<double, 2>>;
+    const struct {
+        const char* File;
+        std::string Routes;
+        std::vector<TPoints> Points; // each route from the depot and back
+        std::vector<int64_t> Loads;
+    } cases[] = {
+        // Arcs of 5, 2.5 (a half: nint and round part), 3.5, sqrt 2, 2.5.
+        {XFile,
+         "Route #1: 1 2\nRoute #2: 3 4 5\n",
+         {{{0, 0}, {3, 4}, {1.5, 2}, {0, 0}}, {{0, 0}, {0, -3.5}, {-1, 1}, {-2.5, 0}, {0, 0}}},
+         {9, 10}},
+        // Decimals and an exponent as written, and a route of one arc there
+        // and back.
+        {DcvrpFile,
+         "Route #1: 3 1\r\nRoute #2: 2\r\n",
+         {{{0, 0}, {2.25, -10}, {0.5, 0.5}, {0, 0}}, {{0, 0}, {-7, -24}, {0, 0}}},
+         {6, 3}},
+        // The vrplib file's depot away from the origin.
+        {VrplibFile,
+         "Route #1: 1 3\nRoute #2: 2\n",
+         {{{10, 10}, {13, 14}, {0, 10}, {10, 10}}, {{10, 10}, {10, 20}, {10, 10}}},
+         {25, 20}},
+    };
+    for (const auto& c : cases) {
+        const TCvrpInstance instance = Read(c.File);
+        for (TRounding rounding :
+             {TRounding::Nint, TRounding::Round, TRounding::Exact, TRounding::None}) {
+            SCOPED_TRACE(instance.Name + ", " + std::string(RoundingName(rounding)));
+            const TSolutionCheck check = Check(instance, c.Routes, rounding);
+            EXPECT_TRUE(check.Valid()) << (check.Problems.empty() ? "" : check.Problems[0].Text());
+            ASSERT_EQ(check.Routes.size(), c.Points.size());
+            double total = 0;
+            for (std::size_t r = 0; r < c.Points.size(); ++r) {
+                EXPECT_EQ(check.Routes[r].Distance, RouteCost(c.Points[r], rounding)) << r;
+                EXPECT_EQ(check.Routes[r].Load, c.Loads[r]) << r;
+                total += RouteCost(c.Points[r], rounding);
+            }
+            EXPECT_EQ(check.Total, total);
+            EXPECT_EQ(check.Capacity, instance.Capacity);
+        }
     }
-    // nint takes 2.5 up, round to 2: the two differ on this file.
-    EXPECT_NE(RouteCost(first, TRounding::Nint), RouteCost(first, TRounding::Round));
+    // nint takes 2.5 up, round to 2: the two differ on the X file.
+    const TPoints halves = {{0, 0}, {3, 4}, {1.5, 2}, {0, 0}};
+    EXPECT_NE(RouteCost(halves, TRounding::Nint), RouteCost(halves, TRounding::Round));
 }
 
 TEST_F(InstanceFiles, SolutionsThatAreNotValidAgainstEachFile) {
@@ -272,6 +297,7 @@ TEST_F(InstanceFiles, SolutionsThatAreNotValidAgainstEachFile) {
         // 30 is the capacity, not over it.
         {&v, "Route #1: 1 2\nRoute #2: 3\n", {}},
         {&d, "Route #1: 1 2 3\n", {"line 1: route 1 carries 9, over the capacity 8"}},
+        {&d, "Route #1: 1 3\nRoute #2: 2\n", {}},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Solution);
