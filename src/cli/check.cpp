@@ -64,8 +64,8 @@ public:
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const TInstanceChoice choice = InstanceOrFileChoice(given);
         const bool file = !choice.File.empty();
-        // A preset's instance has no capacity of its own: the line's values
-        // are taken before its points are made.
+        // A preset's instance has no capacity of its own. The line's values
+        // are read before the instance is, so that a wrong one is said first.
         if (!file && !given.Given(Capacity)) throw TUsageError{"--capacity is required"};
         std::optional<int32_t> capacity, vehicles;
         TakeValue(capacity, given, Capacity, "CAPACITY");

@@ -37,7 +37,7 @@ public:
         else if (EqualsIgnoringCase(first, "tour_section"))
             StartTour(line);
         else
-            KeepHeader(text, line);
+            Header_.Keep(text, line);
     }
 
     TCvrpSolution Finish(int64_t lastLine) {
@@ -59,8 +59,6 @@ private:
     [[noreturn]] void Fail(int64_t line, std::string message, std::string_view word = {}) const {
         throw TSolutionFileError(Path_, line, std::move(message), Shown(word));
     }
-
-    void KeepHeader(std::string_view text, int64_t line) { Header_.Keep(text, line); }
 
     // An instance file given for the solution, said at its TYPE line.
     void RefuseInstanceFile() const {
