@@ -39,10 +39,10 @@ struct TCvrpInstance {
     std::optional<double> ServiceTime; // SERVICE_TIME: at each customer
     std::optional<int32_t> Vehicles;   // VEHICLES: the size of the fleet
     std::optional<TFamilyOrigin> Family;
-    // Each node's angle round the depot from the x axis, in (-pi, pi], taken
-    // from the generator's points before they are cut to four decimals; empty
-    // for an instance file, whose angles come from its coordinates.
-    std::vector<double> Bearings;
+    // The family's points as the generator makes them, before they are cut
+    // to four decimals, for the angles that order a figure's routes as they
+    // always have; empty for an instance file.
+    std::vector<TCvrpNode> Generated;
 
     int32_t CustomerCount() const { return static_cast<int32_t>(Nodes.size()) - 1; }
     // DIMENSION: the nodes with the depot.
@@ -56,6 +56,7 @@ struct TCvrpInstance {
         if (node == DepotNode) return 0;
         return static_cast<int32_t>(node < DepotNode ? node : node - 1);
     }
+    // The customer's angle round the depot from the x axis, in (-pi, pi].
     double Bearing(int32_t customer) const;
 };
 
