@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
         TPointTable table;
         GenerateInstancePoints(host, table, 50, 10);
         const TCvrpSolution solution = ReadCvrpSolution(argv[3], 50, 10);
-        Print(cli::CheckTable(CheckSolution(table, solution, 300, TRounding::Nint)));
+        TCvrpInstance instance = FamilyInstance(table, 50, 10, 0);
+        instance.Capacity = 300;
+        Print(cli::CheckTable(CheckSolution(instance, solution, TRounding::Nint)));
     } else {
         return 2;
     }

@@ -131,8 +131,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     TPointTable table;
     GenerateInstancePoints(host, table, A, B);
-    const TSolutionCheck check =
-        CheckSolution(table, solution, capacity, rounding, vehicles, limits);
+    TCvrpInstance instance = FamilyInstance(table, A, B, 0);
+    instance.Capacity = capacity;
+    instance.Vehicles = vehicles;
+    instance.MaxDistance = limits.MaxDistance;
+    instance.ServiceTime = limits.ServiceTime;
+    const TSolutionCheck check = CheckSolution(instance, solution, rounding);
     Require(check.Routes.size() == solution.Routes.size(), "routes lost or added by the check");
 
     // The loads and visits worked out here.

@@ -8,6 +8,7 @@
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
+#include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
@@ -166,7 +167,8 @@ constexpr TArgument Output{
                    "DIR/tmp/figure)"};
 constexpr TArgument Title{.Name = "--title",
                           .ValueName = "TEXT",
-                          .Description = "the title (default: the preset, A and B); \"\" for none"};
+                          .Description = "the title (default: the preset, A and B, or an instance "
+                                         "file's NAME); \"\" for none"};
 constexpr TArgument Subtitle{
     .Name = "--subtitle",
     .ValueName = "TEXT",
@@ -188,8 +190,18 @@ constexpr TArgument PrintSize{
                    "the same figure at its pixels"};
 
 constexpr TArgument FigureArguments[] = {
-    PresetNameArgument, AArgument,  BArgument, Sol,       RoundingArgument, Format, Output, Title,
-    Subtitle,           NoSubtitle, Size,      PrintSize,
+    PresetOrFileArgument,
+    AArgument,
+    BArgument,
+    Sol,
+    RoundingArgument,
+    Format,
+    Output,
+    Title,
+    Subtitle,
+    NoSubtitle,
+    Size,
+    PrintSize,
 };
 
 // The value given, or `otherwise`.
@@ -205,12 +217,16 @@ public:
 };
 
 TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
-                 const TPointTable& table) {
+                 const TCvrpInstance& instance) {
     TFigure figure;
-    figure.Table = &table;
-    figure.Circles = choice.B;
+    figure.Instance = &instance;
+    figure.Circles = instance.Family ? choice.B : 0;
     if (given.Given(Title)) {
         figure.Title = given.Value(Title);
+    } else if (!instance.Family) {
+        figure.Title = instance.Name.empty()
+                           ? choice.File.substr(choice.File.find_last_of(platform::FolderEnds) + 1)
+                           : instance.Name;
     } else {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
@@ -220,13 +236,13 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
     if (given.Given(Sol)) {
         // Read as check reads it; a solution that does not read draws nothing.
         const std::string& path = given.Value(Sol);
-        const TCvrpSolution solution = ReadCvrpSolution(path, choice.A, choice.B);
+        const TCvrpSolution solution = ReadCvrpSolution(path, SolutionFor(instance));
         RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
             figure.Routes.push_back(route.Customers);
         // The cost as check gives it, under the rounding it names.
         const TRounding rounding = RoundingValue(given);
-        const double cost = CheckSolution(table, solution, INT32_MAX, rounding).Total;
+        const double cost = CheckSolution(instance, solution, rounding).Total;
         const std::string_view unit = RoundingUnit(rounding);
         const std::size_t routes = figure.Routes.size();
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
@@ -240,7 +256,7 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
 }
 
 int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
-    const TInstanceChoice choice = InstanceChoice(given, false);
+    const TInstanceChoice choice = InstanceOrFileChoice(given);
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
@@ -259,10 +275,9 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
 
     const auto lock = LockPlots(host);
     if (!lock) return Failed;
-    TPointTable table;
     TFigureHost withoutRangeMessages(host);
-    GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);
-    TFigure figure = FigureOf(given, choice, table);
+    const TCvrpInstance instance = ChosenInstance(withoutRangeMessages, choice);
+    TFigure figure = FigureOf(given, choice, instance);
     figure.PngWidth = width;
     figure.PngHeight = height;
     figure.PrintWidth = printWidth;

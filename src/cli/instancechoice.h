@@ -3,8 +3,10 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "instance/cvrpinstance.h"
 
 #include <cstdint>
+#include <string>
 
 namespace geninst::cli {
 
@@ -14,6 +16,14 @@ inline constexpr TArgument PresetNameArgument{.Name = "PRESET",
                                                   "H1 to H5 (any case), or else --a and --b",
                                               .Kind = TArgumentKind::Positional,
                                               .Usage = TUsageMark::Or};
+// PRESET of the commands that work on any instance file as well.
+inline constexpr TArgument PresetOrFileArgument{
+    .Name = "PRESET",
+    .ValueName = "",
+    .Description = "H1 to H5 (any case), or the path of a CVRP instance file (TSPLIB layout, "
+                   "EUC_2D), or else --a and --b",
+    .Kind = TArgumentKind::Positional,
+    .Usage = TUsageMark::Or};
 inline constexpr TArgument AArgument{.Name = "--a",
                                      .ValueName = "A",
                                      .Description = "points on each circle (with --b)",
@@ -32,6 +42,7 @@ struct TInstanceChoice {
     int32_t A = 0;
     int32_t B = 0;
     uint8_t Preset = 0; // 1 to 5 for H1 to H5; any number 0 to 255 by --preset
+    std::string File;   // an instance file's path, for the commands that take one
 };
 
 // The choice that PRESET, --a, --b and, when `withPresetNumber`, --preset
@@ -39,5 +50,13 @@ struct TInstanceChoice {
 // of every command, before any command runs. B is converted before A, as
 // the window does.
 TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber);
+// The same for the commands whose PRESET (PresetOrFileArgument) may name an
+// instance file instead: a word that is no preset's name and names
+// something that is there.
+TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given);
+
+// The instance of the choice: the family's points, or the file's whole
+// instance. The point set reports a coordinate beyond +-300 on `host`.
+TCvrpInstance ChosenInstance(THost& host, const TInstanceChoice& choice);
 
 } // namespace geninst::cli

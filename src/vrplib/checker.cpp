@@ -5,22 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace geninst {
 
 namespace {
 
-// A point as the solvers have it.
-struct TExportedPoint {
-    double X, Y;
-};
-
-TExportedPoint Exported(const TInstancePoint& point) {
-    return {ExportedX(point), ExportedY(point)};
-}
-
-double ArcLength(TExportedPoint from, TExportedPoint to) {
+double ArcLength(const TCvrpNode& from, const TCvrpNode& to) {
     const double dx = from.X - to.X;
     const double dy = from.Y - to.Y;
     return std::sqrt(dx * dx + dy * dy);
@@ -60,22 +52,21 @@ std::string LinesText(const std::vector<int64_t>& lines) {
     return text;
 }
 
-TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, int32_t number,
+TRouteCheck CheckRoute(const TCvrpInstance& instance, const TSolutionRoute& route, int32_t number,
                        TRounding rounding) {
     TRouteCheck result;
     result.Number = number;
     result.Line = route.Line;
     result.Customers = route.Customers;
-    const TExportedPoint depot = Exported(table.Points[0]);
-    TExportedPoint previous = depot;
+    const TCvrpNode* const depot = &instance.Nodes[0];
+    const TCvrpNode* previous = depot;
     for (int32_t customer : route.Customers) {
-        const TInstancePoint& point = table.Points[customer];
-        const TExportedPoint next = Exported(point);
-        result.Load += Demand(point);
-        result.Distance += ArcCost(ArcLength(previous, next), rounding);
+        const TCvrpNode* const next = &instance.Nodes[static_cast<std::size_t>(customer)];
+        result.Load += next->Demand;
+        result.Distance += ArcCost(ArcLength(*previous, *next), rounding);
         previous = next;
     }
-    result.Distance += ArcCost(ArcLength(previous, depot), rounding);
+    result.Distance += ArcCost(ArcLength(*previous, *depot), rounding);
     return result;
 }
 
@@ -201,17 +192,18 @@ bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     return std::fabs(stated - total) <= unit / 2 + summing;
 }
 
-TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding, std::optional<int32_t> vehicles,
-                             const TRouteLimits& limits) {
+TSolutionCheck CheckSolution(const TCvrpInstance& instance, const TCvrpSolution& solution,
+                             TRounding rounding) {
+    const int32_t capacity = instance.Capacity.value_or(INT32_MAX);
+    const std::optional<int32_t> vehicles = instance.Vehicles;
     TSolutionCheck check;
     check.Rounding = rounding;
     check.Capacity = capacity;
     check.Vehicles = vehicles;
-    if (limits.MaxDistance) check.Limits.MaxDistance = LimitCost(*limits.MaxDistance, rounding);
-    if (limits.ServiceTime) check.Limits.ServiceTime = LimitCost(*limits.ServiceTime, rounding);
+    if (instance.MaxDistance) check.Limits.MaxDistance = LimitCost(*instance.MaxDistance, rounding);
+    if (instance.ServiceTime) check.Limits.ServiceTime = LimitCost(*instance.ServiceTime, rounding);
     const double service = check.Limits.ServiceTime.value_or(0);
-    check.CustomerCount = table.Count;
+    check.CustomerCount = instance.CustomerCount();
     check.Cost = solution.Cost;
     check.Hint = NumberingHint(solution);
     check.Problems = solution.Problems;
@@ -220,7 +212,7 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
     check.Routes.reserve(solution.Routes.size());
     for (const TSolutionRoute& route : solution.Routes) {
         TRouteCheck result =
-            CheckRoute(table, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
+            CheckRoute(instance, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
         const auto name = [&result] { return "route " + IntegerText(result.Number); };
         if (route.Numbers.empty())
             check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name() + " is empty"});

@@ -2,7 +2,7 @@
 // distance, the total, and what makes the solution invalid.
 #pragma once
 
-#include "instance/pointset.h"
+#include "instance/cvrpinstance.h"
 #include "vrplib/roundings.h"
 #include "vrplib/solutionfile.h"
 
@@ -77,12 +77,11 @@ struct TSolutionCheck {
 bool CostMatches(double stated, double unit, double total, TRounding rounding);
 
 // Lists every problem: those of reading, customers visited twice or not at
-// all, empty routes, loads above the capacity, more routes than `vehicles`
-// (when given), routes longer than the limit of `limits` (given in the
-// distances' unit), and a cost line that differs from the total.
-TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding,
-                             std::optional<int32_t> vehicles = std::nullopt,
-                             const TRouteLimits& limits = {});
+// all, empty routes, loads above the instance's capacity (none without
+// one), more routes than its fleet (when it has one), routes longer than
+// its route-length limit with their service times, and a cost line that
+// differs from the total.
+TSolutionCheck CheckSolution(const TCvrpInstance& instance, const TCvrpSolution& solution,
+                             TRounding rounding);
 
 } // namespace geninst

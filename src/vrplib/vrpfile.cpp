@@ -1,6 +1,7 @@
 #include "vrplib/vrpfile.h"
 
 #include "base/failures.h"
+#include "instance/cvrpinstance.h"
 #include "instance/instancefile.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
@@ -60,13 +61,13 @@ std::string LengthAbove(double length) {
 // Refuses a limit that leaves some customer out of reach: the route to the
 // farthest and back, between the coordinates as written, with its service
 // time, is the shortest that visits it.
-void CheckReach(const TPointTable& table, double limit, std::optional<double> service) {
+void CheckReach(const TCvrpInstance& instance, double limit, std::optional<double> service) {
     int32_t farthest = 0;
     double reach = 0;
-    const double depotX = ExportedX(table.Points[0]), depotY = ExportedY(table.Points[0]);
-    for (int32_t k = 1; k <= table.Count; ++k) {
-        const double dx = ExportedX(table.Points[k]) - depotX;
-        const double dy = ExportedY(table.Points[k]) - depotY;
+    const TCvrpNode& depot = instance.Nodes[0];
+    for (int32_t k = 1; k <= instance.CustomerCount(); ++k) {
+        const double dx = instance.Nodes[k].X - depot.X;
+        const double dy = instance.Nodes[k].Y - depot.Y;
         const double length = std::sqrt(dx * dx + dy * dy);
         if (length > reach) {
             reach = length;
@@ -83,18 +84,18 @@ void CheckReach(const TPointTable& table, double limit, std::optional<double> se
 }
 
 // Refuses an instance that no fleet of the options can serve.
-void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
+void CheckFleet(const TCvrpInstance& instance, const TVrpOptions& options) {
     int32_t largest = 0;
     int64_t total = 0;
-    for (int32_t k = 1; k <= table.Count; ++k) {
-        largest = std::max(largest, Demand(table.Points[k]));
-        total += Demand(table.Points[k]);
+    for (std::size_t k = 1; k < instance.Nodes.size(); ++k) {
+        largest = std::max(largest, instance.Nodes[k].Demand);
+        total += instance.Nodes[k].Demand;
     }
     if (options.Capacity < largest)
         throw TRangeError("The capacity " + IntegerText(options.Capacity) +
                           " is below the largest demand " + IntegerText(largest) +
                           ": no solution can exist");
-    if (options.MaxDistance) CheckReach(table, *options.MaxDistance, options.ServiceTime);
+    if (options.MaxDistance) CheckReach(instance, *options.MaxDistance, options.ServiceTime);
     if (!options.Vehicles) return;
     const int64_t carried = int64_t{*options.Vehicles} * options.Capacity;
     if (carried < total)
@@ -133,9 +134,8 @@ std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset) {
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options) {
     CheckOptions(A, B, options);
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    CheckFleet(table, options);
+    const TCvrpInstance instance = FamilyInstance(host, A, B, preset);
+    CheckFleet(instance, options);
 
     const std::string comment = "Fendru H family, A=" + IntegerText(A) + ", B=" + IntegerText(B) +
                                 ", preset " + IntegerText(preset) + ", " +
@@ -154,7 +154,7 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("NAME : " + VrpInstanceName(A, B, preset));
     line("COMMENT : " + comment);
     line("TYPE : CVRP");
-    line("DIMENSION : " + IntegerText(table.Count + 1));
+    line("DIMENSION : " + std::to_string(instance.Dimension()));
     line("EDGE_WEIGHT_TYPE : EUC_2D");
     line("CAPACITY : " + IntegerText(options.Capacity));
     // Right after CAPACITY: readers that take the head's lines in a fixed
@@ -164,19 +164,24 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     if (options.Vehicles) line("VEHICLES : " + IntegerText(*options.Vehicles));
     line("NODE_COORD_SECTION");
     // The point lines put together in place: strings would cost allocations.
+    const TRegionalSettings withPoint{};
+    const auto nodes = static_cast<int32_t>(instance.Dimension());
     char text[2 * IntegerTextLength + CoordinatesTextLength + 2];
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
+        const TCvrpNode& node = instance.Nodes[static_cast<std::size_t>(k)];
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteCoordinatesText(end, table.Points[k]);
+        end = WriteRealText(end, node.X, withPoint);
+        *end++ = ' ';
+        end = WriteRealText(end, node.Y, withPoint);
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }
     line("DEMAND_SECTION");
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteIntegerText(end, Demand(table.Points[k]));
+        end = WriteIntegerText(end, instance.Nodes[static_cast<std::size_t>(k)].Demand);
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }

@@ -211,10 +211,12 @@ TEST(CommandLine, HelpVersionAndPresets) {
         {"instance", {"--no-wait", "--output PREFIX", "--verbose"}},
         {"solution", {"--no-wait", "--sol FILE", "--output PREFIX", "--verbose"}},
         {"figure",
-         {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H"}},
+         {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H",
+          "or the path of a CVRP instance file"}},
         {"check",
-         {"--sol FILE (required)", "--capacity Q (required)", "--max-distance L",
-          "--service-time S", "--rounding nint|round|trunc|dimacs|exact|none", "--json"}},
+         {"--sol FILE (required)", "--capacity Q", "--max-distance L", "--service-time S",
+          "--rounding nint|round|trunc|dimacs|exact|none", "--json",
+          "or the path of a CVRP instance file"}},
     };
     for (const auto& c : commands) {
         r = RunCli({c.Command, "--help"});

@@ -550,7 +550,7 @@ TEST_F(SolverCommands, CheckSaysEveryOutcomeAsOneJsonObject) {
          {"H" + odd},
          2,
          "[.valid, .problems, .error.file, .error.cause]",
-         "[false,[],null,\"unknown preset 'H\\\"q\\\\\xC3\xA9' (H1 to H5)\"]"},
+         "[false,[],null,\"unknown preset 'H\\\"q\\\\\xC3\xA9', and no file of that name\"]"},
         {"a line that does not read", "Route #1: 1 2\nRoute #2: 3\nRoute #3: 4 " + odd + "\n",
          small, 3, "[.valid, .error.line, .error.cause, (.error.file | endswith(\"given.sol\"))]",
          "[false,3,\"'\\\"q\\\\\xC3\xA9' is not a customer number\",true]"},

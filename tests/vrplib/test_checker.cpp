@@ -122,8 +122,12 @@ struct TFixture : ::testing::Test {
                          const TRouteLimits& limits = {}) {
         GenerateInstancePoints(Host, Table, a, b);
         Host.WriteFile("given.sol", text);
-        return CheckSolution(Table, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), capacity,
-                             rounding, vehicles, limits);
+        TCvrpInstance instance = FamilyInstance(Table, a, b, 0);
+        instance.Capacity = capacity;
+        instance.Vehicles = vehicles;
+        instance.MaxDistance = limits.MaxDistance;
+        instance.ServiceTime = limits.ServiceTime;
+        return CheckSolution(instance, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), rounding);
     }
     TVrpInstance Exported(int32_t a, int32_t b) {
         ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt});

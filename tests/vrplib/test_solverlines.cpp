@@ -137,7 +137,9 @@ TEST(SolverFileLines, LinesAreCountedPast2To31) {
     points.WriteFile("Data/Data_From_Fendru.txt", "a\r\nb\r\nc\r\n1 1 2 3.5 4\r\n");
     TPointTable table;
     GenerateInstancePoints(points, table, 2, 1);
-    const TSolutionCheck check = CheckSolution(table, solution, 100, TRounding::Nint);
+    TCvrpInstance instance = FamilyInstance(table, 2, 1, 0);
+    instance.Capacity = 100;
+    const TSolutionCheck check = CheckSolution(instance, solution, TRounding::Nint);
     std::vector<std::string> problems;
     for (const TSolutionProblem& problem : check.Problems)
         problems.push_back(problem.Text());
