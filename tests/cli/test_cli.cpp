@@ -532,10 +532,12 @@ TEST(CommandLine, PointCountsOtherThanAxBOrNoPointLinesAreSaid) {
         EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
                   5 + 1 + records + 1 + c.PointLines)
             << c.File;
-        if (c.PointLines == 200 && c.Arguments.size() > 2)
+        if (c.PointLines == 200 && c.Arguments.size() > 2) {
             EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
-        if (c.PointLines == 0)
+        }
+        if (c.PointLines == 0) {
             EXPECT_TRUE(text.ends_with("\r\n0 0 999999 0 0 \r\n0 0 \r\n")) << c.File;
+        }
     }
 }
 

@@ -227,7 +227,9 @@ TEST(FigureFormats, MarksAndKeyAsLargeInEveryFormat) {
     EXPECT_EQ(pngKey.size(), 3u) << "quantity 10, quantity 30, depot";
     for (const TBox& box : pngShapes)
         ASSERT_GT(box.Width(), 4) << "a shape found in the PNG: " << box;
-    const auto near = [](double value, double png) { return std::abs(value - png) <= 0.15 * png; };
+    const auto near = [](double value, double inPng) {
+        return std::abs(value - inPng) <= 0.15 * inPng;
+    };
     for (const char* file : {"h3.pdf", "h3.svg"}) {
         const TPicture picture = Rendered(folder, file, side, side);
         const TBox frame = Frame(picture);
@@ -340,10 +342,11 @@ void ExpectRoutesApart(const std::vector<TLineStyle>& styles,
     for (std::size_t a = 0; a < routes.size(); ++a)
         for (std::size_t b = a + 1; b < routes.size(); ++b) {
             const int apart = std::abs(routes[a].Spoke - routes[b].Spoke);
-            if (std::min(apart, H5Spokes - apart) <= 1)
+            if (std::min(apart, H5Spokes - apart) <= 1) {
                 EXPECT_NE(styles[a].Colour, styles[b].Colour)
                     << source << ": routes " << a + 1 << " and " << b + 1 << ", on spokes "
                     << routes[a].Spoke << " and " << routes[b].Spoke;
+            }
         }
     std::set<TLineStyle> first40;
     for (std::size_t r = 0; r < 40; ++r)

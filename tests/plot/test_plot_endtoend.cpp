@@ -994,8 +994,9 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
         EXPECT_FALSE(folder.Exists("figures/h1.png")) << c.Case;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.PathOf("figures")), {}), 1)
             << c.Case << ": nothing half drawn beside it";
-        if (c.Case == std::string("gnuplot fails"))
+        if (c.Case == std::string("gnuplot fails")) {
             EXPECT_TRUE(result.Err.starts_with("gnuplot: broke\n")) << result.Err;
+        }
     }
 }
 

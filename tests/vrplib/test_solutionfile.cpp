@@ -215,7 +215,7 @@ TEST_F(Reading, ATourFileAsLkh3WritesItIsCutIntoRoutesAtTheDepotAndItsCopies) {
         const char* Name;
         std::string Text;
         TRoutes Routes;
-        std::vector<int32_t> Lines;
+        std::vector<int64_t> Lines;
     } cases[] = {
         {"LKH-3", TourFile(LkhHeader, "1\n2\n3\n6\n4\n5\n"), {{1, 2}, {3, 4}}, {8, 11}},
         {"several nodes a line, CR LF",
@@ -240,7 +240,7 @@ TEST_F(Reading, ATourFileAsLkh3WritesItIsCutIntoRoutesAtTheDepotAndItsCopies) {
         EXPECT_TRUE(solution.Problems.empty())
             << c.Name << ::testing::PrintToString(Texts(solution));
         EXPECT_EQ(RoutesOf(solution), c.Routes) << c.Name;
-        std::vector<int32_t> lines;
+        std::vector<int64_t> lines;
         for (const TSolutionRoute& route : solution.Routes)
             lines.push_back(route.Line);
         EXPECT_EQ(lines, c.Lines) << c.Name;
