@@ -75,7 +75,8 @@ std::string SweepSolution(const geninst::testing::TVrpInstance& instance) {
     for (int customer : order) {
         const int demand = instance.Nodes[customer].Demand;
         if (load + demand > instance.Capacity) {
-            text += (routes ? "\n" : "") + std::string("Route #") + std::to_string(++routes) + ":";
+            if (routes++ > 0) text += "\n";
+            text += "Route #" + std::to_string(routes) + ":";
             load = 0;
         }
         text += " " + std::to_string(customer);

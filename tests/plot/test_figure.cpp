@@ -655,7 +655,7 @@ TEST(FigureFormats, AnExportedFileAndItsSolution) {
     const TProgramResult drawn = folder.Cli({"figure", vrp, "--sol", sol, "--format", "svg"});
     ASSERT_EQ(drawn.Exit, 0) << drawn.Err;
     const std::vector<std::string> texts = SvgTexts(folder.ReadFile("tmp/figure.svg"));
-    for (const std::string shown :
+    for (const std::string& shown :
          {std::string("Fendru-H3-n281"), "38 routes, cost " + total[1].str() + " (nint)",
           std::string("customer")})
         EXPECT_TRUE(Shows(texts, shown)) << shown << ": " << ::testing::PrintToString(texts);

@@ -130,7 +130,7 @@ struct TFixture : ::testing::Test {
         return CheckSolution(instance, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), rounding);
     }
     TVrpInstance Exported(int32_t a, int32_t b) {
-        ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt});
+        ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt, {}, {}});
         std::string error;
         const auto instance = geninst::testing::ReadLenient(Host.ReadFile("instance.vrp"), error);
         EXPECT_TRUE(instance) << error;

@@ -233,7 +233,9 @@ TEST_F(InstanceFiles, ADepotInTheMiddleLeavesTheOtherNodesInTheirOrder) {
         EXPECT_EQ(instance.Nodes[static_cast<std::size_t>(k)].X, xs[k]) << k;
     for (auto [node, customer] : {std::pair{1, 1}, {2, 2}, {3, 0}, {4, 3}, {5, 4}}) {
         EXPECT_EQ(instance.CustomerOf(node), customer) << node;
-        if (customer > 0) EXPECT_EQ(instance.NodeOf(customer), node);
+        if (customer > 0) {
+            EXPECT_EQ(instance.NodeOf(customer), node);
+        }
     }
 }
 
@@ -454,7 +456,7 @@ TEST_F(InstanceFiles, TheFamilysModelIsTheInstanceOfItsExportedFile) {
     for (auto [a, b] : {std::pair{7, 2}, {28, 10}, {1, 1}}) {
         SCOPED_TRACE(::testing::Message() << "A=" << a << " B=" << b);
         const TCvrpInstance family = FamilyInstance(Host, a, b, 3);
-        ExportVrpFile(Host, Host.PathOf("family.vrp"), a, b, 3, {300, 40});
+        ExportVrpFile(Host, Host.PathOf("family.vrp"), a, b, 3, {300, 40, {}, {}});
         const TCvrpInstance file = ReadCvrpInstance(Host.PathOf("family.vrp"));
         ASSERT_TRUE(family.Family);
         EXPECT_EQ(family.Family->Preset, 3);
