@@ -98,13 +98,15 @@ public:
         const int status = run.Started ? run.ExitStatus : 127;
         line("exit_status", std::to_string(status));
         line("timed_out", run.TimedOut ? "1" : "0");
+        if (run.Signal != 0) line("signal", std::to_string(run.Signal));
         if (!run.Started) line("failure", run.Failure);
         record.PutInPlace();
 
         if (!run.Started)
             SayProblem(host.Err(),
                        "cannot start " + given.Values(Command).front() + ": " + run.Failure);
-        return status;
+        // Asked to end, it ends as the signal would have ended it.
+        return run.Signal != 0 ? 128 + run.Signal : status;
     }
 };
 

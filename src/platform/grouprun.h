@@ -20,6 +20,10 @@ struct TGroupRun {
     bool Started = false;  // false: it could not be started; Failure says why
     int ExitStatus = 0;    // its exit status; 128 + signal when a signal ended it
     bool TimedOut = false; // its time was up and the group was ended
+    // POSIX: the signal (SIGTERM, SIGINT, SIGHUP) that asked the caller to
+    // end while the solver ran, passed on to the group, which was then ended
+    // as at the timeout; 0 for none.
+    int Signal = 0;
     double WallSeconds = 0;
     std::string Failure;
 };
@@ -29,7 +33,9 @@ struct TGroupRun {
 // its standard output and error the open file `output`, and waits for it.
 // When the time is up the whole group is asked to end (SIGTERM; on Windows
 // the job is ended at once), and what is still in it after the grace is
-// killed (SIGKILL), so that a solver's children do not outlive the run.
+// killed (SIGKILL), so that a solver's children do not outlive the run. On
+// POSIX systems SIGTERM, SIGINT and SIGHUP sent to the caller meanwhile are
+// passed on to the group in the same way.
 TGroupRun RunInGroup(const std::vector<std::string>& arguments, platform::TFileHandle output,
                      const TGroupRunLimits& limits);
 

@@ -10,6 +10,8 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace geninst;
@@ -103,4 +105,52 @@ TEST(GroupRun, AProgramThatIsNotThere) {
     close(file);
     EXPECT_FALSE(run.Started);
     EXPECT_EQ(run.Failure, "No such file or directory");
+}
+
+// geninst-cli run, asked to end while its solver runs (Ctrl-C at the
+// terminal, a job manager's SIGTERM): the solver, in a group of its own that
+// the signal does not reach, is ended with it, and the record says so.
+TEST(GroupRun, ASignalToRunIsPassedOnToTheSolver) {
+    for (const int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signal);
+        TTempFolder folder;
+        const std::string pidFile = folder.Path() + "solver.pid";
+        const std::string solution = folder.Path() + "a-1.sol";
+        const std::vector<std::string> words = {
+            GENINST_CLI,  "run",
+            "--name",     "a",
+            "--seed",     "1",
+            "--instance", "i",
+            "--solution", solution,
+            "--",         "/bin/sh",
+            "-c",         "echo $$ > '" + pidFile + "'; exec sleep 300"};
+        std::vector<char*> argv;
+        for (const std::string& word : words)
+            argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        sigaddset(&defaults, SIGTERM);
+        sigaddset(&defaults, SIGINT);
+        posix_spawnattr_setsigdefault(&attributes, &defaults);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+        pid_t cli = 0;
+        ASSERT_EQ(posix_spawn(&cli, argv[0], nullptr, &attributes, argv.data(), environ), 0);
+        posix_spawnattr_destroy(&attributes);
+        ASSERT_TRUE(WaitUntil([&] { return PidIn(pidFile) > 0; }));
+        const pid_t solver = PidIn(pidFile);
+        kill(cli, signal);
+        int status = 0;
+        waitpid(cli, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_TRUE(WaitUntil([&] { return !Runs(solver); })) << "the solver still runs";
+        if (Runs(solver)) kill(solver, SIGKILL);
+        const std::string record = ReadWholeFile(folder.Path() + "a-1.run");
+        EXPECT_NE(record.find("\nsignal=" + std::to_string(signal) + "\n"), std::string::npos)
+            << record;
+        EXPECT_NE(record.find("\ntimed_out=0\n"), std::string::npos) << record;
+    }
 }
