@@ -315,51 +315,60 @@ TSuiteOutcome WriteSuite(THost& host, const TSuiteRequest& request) {
 
     const std::string instances = platform::JoinPath(request.Folder, "instances");
     std::vector<std::string> present; // the grid's instances that are in the manifest now
-    for (const TSuitePoint& point : request.Points) {
-        const std::string name = SuiteInstanceName(point);
-        const std::string path = platform::JoinPath(instances, name + ".vrp");
-        const auto listed = std::find_if(rows.begin(), rows.end(), [&](const TManifestRow& row) {
-            return row.Instance == name;
-        });
-        if (listed != rows.end()) {
-            if (!platform::IsThere(path)) {
-                outcome.Problems.push_back(path + " is listed in " + manifestPath +
-                                           " but missing: not written again");
-            } else if (Sha256OfFile(path) != listed->Sha256) {
-                outcome.Problems.push_back(path + " differs from its digest in " + manifestPath +
-                                           ": left as it is");
-            } else {
-                ++outcome.Kept;
-                present.push_back(name);
+    const auto writeManifest = [&] {
+        MakeFoldersFor(manifestPath);
+        WriteWholeFile(manifestPath, ManifestCsv(rows));
+        WriteWholeFile(platform::JoinPath(request.Folder, "manifest.json"),
+                       ManifestJson(rows, request.Version));
+    };
+    // A failure on the way still lists the files written before it, which a
+    // later suite would otherwise find unlisted and never take.
+    try {
+        for (const TSuitePoint& point : request.Points) {
+            const std::string name = SuiteInstanceName(point);
+            const std::string path = platform::JoinPath(instances, name + ".vrp");
+            const auto listed =
+                std::find_if(rows.begin(), rows.end(),
+                             [&](const TManifestRow& row) { return row.Instance == name; });
+            if (listed != rows.end()) {
+                if (!platform::IsThere(path)) {
+                    outcome.Problems.push_back(path + " is listed in " + manifestPath +
+                                               " but missing: not written again");
+                } else if (Sha256OfFile(path) != listed->Sha256) {
+                    outcome.Problems.push_back(path + " differs from its digest in " +
+                                               manifestPath + ": left as it is");
+                } else {
+                    ++outcome.Kept;
+                    present.push_back(name);
+                }
+                continue;
             }
-            continue;
+            if (platform::IsThere(path)) {
+                outcome.Problems.push_back(path + " is there but not listed in " + manifestPath +
+                                           ": left as it is (remove it to have it written)");
+                continue;
+            }
+            TVrpOptions options;
+            options.Capacity = point.Capacity;
+            options.Vehicles = point.Vehicles;
+            try {
+                MakeFoldersFor(path);
+                ExportVrpFile(host, path, point.A, point.B, PresetOf(point.A, point.B), options);
+            } catch (const TRangeError& refused) {
+                outcome.Problems.push_back(name + ": " + refused.Message);
+                continue;
+            }
+            TManifestRow row = RowOf(host, point, request);
+            row.Sha256 = Sha256OfFile(path);
+            rows.push_back(std::move(row));
+            ++outcome.Written;
+            present.push_back(name);
         }
-        if (platform::IsThere(path)) {
-            outcome.Problems.push_back(path + " is there but not listed in " + manifestPath +
-                                       ": left as it is");
-            continue;
-        }
-        TVrpOptions options;
-        options.Capacity = point.Capacity;
-        options.Vehicles = point.Vehicles;
-        try {
-            MakeFoldersFor(path);
-            ExportVrpFile(host, path, point.A, point.B, PresetOf(point.A, point.B), options);
-        } catch (const TRangeError& refused) {
-            outcome.Problems.push_back(name + ": " + refused.Message);
-            continue;
-        }
-        TManifestRow row = RowOf(host, point, request);
-        row.Sha256 = Sha256OfFile(path);
-        rows.push_back(std::move(row));
-        ++outcome.Written;
-        present.push_back(name);
+    } catch (const TFailure&) {
+        if (outcome.Written > 0) writeManifest();
+        throw;
     }
-
-    MakeFoldersFor(manifestPath);
-    WriteWholeFile(manifestPath, ManifestCsv(rows));
-    WriteWholeFile(platform::JoinPath(request.Folder, "manifest.json"),
-                   ManifestJson(rows, request.Version));
+    writeManifest();
 
     if (request.Solvers.empty()) return outcome;
     std::string jobs;

@@ -189,13 +189,13 @@ TEST_F(SuiteFolder, RefusesAFileThatDiffersFromItsRowOrIsNotListed) {
     EXPECT_EQ(again.Written, 0);
     EXPECT_EQ(again.Kept, 0);
     const std::string suite = Host.PathOf("suite") + PathSeparator;
-    EXPECT_EQ(again.Problems,
-              (std::vector<std::string>{suite + "instances" + PathSeparator +
-                                            "A20-B10-Q100.vrp differs from its digest in " + suite +
-                                            "manifest.csv: left as it is",
-                                        suite + "instances" + PathSeparator +
-                                            "A20-B10-Q200.vrp is there but not listed in " + suite +
-                                            "manifest.csv: left as it is"}));
+    EXPECT_EQ(
+        again.Problems,
+        (std::vector<std::string>{
+            suite + "instances" + PathSeparator + "A20-B10-Q100.vrp differs from its digest in " +
+                suite + "manifest.csv: left as it is",
+            suite + "instances" + PathSeparator + "A20-B10-Q200.vrp is there but not listed in " +
+                suite + "manifest.csv: left as it is (remove it to have it written)"}));
     EXPECT_EQ(Read("instances/A20-B10-Q100.vrp"), "changed\n");
     EXPECT_EQ(Read("instances/A20-B10-Q200.vrp"), "someone's own\n");
     EXPECT_EQ(Read("solutions/A20-B10-Q100/x-1.sol"), "Route #1: 1\n");
@@ -229,4 +229,16 @@ TEST_F(SuiteFolder, JobsForEachInstanceSolverAndSeed) {
     EXPECT_NE(submit.find("total=12\n"), std::string::npos) << submit;
     EXPECT_NE(submit.find("--time=2 "), std::string::npos) << submit;
     EXPECT_NE(Read("slurm.sh").find("#SBATCH --time=2\n"), std::string::npos);
+}
+
+TEST_F(SuiteFolder, AFailureOnTheWayStillListsWhatWasWritten) {
+    WriteSuite(Host, Request({100}));
+    // A listed file that cannot be read: a folder in its place.
+    const std::string listed = Host.PathOf("suite/instances/A20-B10-Q100.vrp");
+    fs::remove(geninst::testing::Utf8Path(listed));
+    fs::create_directory(geninst::testing::Utf8Path(listed));
+    EXPECT_TRUE(geninst::testing::IOFailureOf([&] { WriteSuite(Host, Request({200, 100})); }));
+    const std::vector<TManifestRow> rows = ReadManifestCsv(Read("manifest.csv"), "m");
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1].Instance, "A20-B10-Q200");
 }
