@@ -2,6 +2,7 @@
 
 #include "cli/integerargument.h"
 #include "cli/output.h"
+#include "cli/realargument.h"
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "experiments/suite.h"
@@ -46,6 +47,14 @@ constexpr TArgument VehicleList{.Name = "--vehicles",
                                 .ValueName = "K,...",
                                 .Description =
                                     "fleet sizes (a VEHICLES line; left out without it)"};
+constexpr TArgument MaxDistanceList{
+    .Name = "--max-distance",
+    .ValueName = "L,...",
+    .Description = "route-length limits (a DISTANCE line; left out without it)"};
+constexpr TArgument ServiceTimeList{
+    .Name = "--service-time",
+    .ValueName = "S,...",
+    .Description = "the customers' service times (a SERVICE_TIME line; left out without it)"};
 constexpr TArgument RunSolver{.Name = "--run",
                               .ValueName = "NAME=COMMAND",
                               .Description =
@@ -61,8 +70,19 @@ constexpr TArgument Time{.Name = "--time",
                          .Description = "each run's time, after which the solver is ended"};
 
 constexpr TArgument SuiteArguments[] = {
-    Dir,         PresetList,       AList,     BList,    CapacityList, CapacityFile,
-    VehicleList, RoundingArgument, RunSolver, SeedList, Time,
+    Dir,
+    PresetList,
+    AList,
+    BList,
+    CapacityList,
+    CapacityFile,
+    VehicleList,
+    MaxDistanceList,
+    ServiceTimeList,
+    RoundingArgument,
+    RunSolver,
+    SeedList,
+    Time,
 };
 
 // The values of a list "a,b,c", none empty.
@@ -85,6 +105,14 @@ std::vector<int32_t> IntegerList(const TGivenArguments& given, const TArgument& 
     if (!given.Given(key)) return values;
     for (const std::string& item : ListItems(given.Value(key), key.Name))
         values.push_back(IntegerOf(item, key.Name, lowest, highest));
+    return values;
+}
+
+std::vector<double> RealList(const TGivenArguments& given, const TArgument& key, TRealBound bound) {
+    std::vector<double> values;
+    if (!given.Given(key)) return values;
+    for (const std::string& item : ListItems(given.Value(key), key.Name))
+        values.push_back(RealOf(item, key.Name, bound));
     return values;
 }
 
@@ -198,7 +226,9 @@ public:
         TSuiteRequest request;
         request.Folder = platform::NormalPath(AbsolutePath(folderText));
         request.Points =
-            SuiteGrid(Instances(given), {}, {}, IntegerList(given, VehicleList, 1, 2147483647));
+            SuiteGrid(Instances(given), RealList(given, MaxDistanceList, TRealBound::Positive),
+                      RealList(given, ServiceTimeList, TRealBound::NotNegative),
+                      IntegerList(given, VehicleList, 1, 2147483647));
         request.Rounding = given.Given(RoundingArgument) ? given.Value(RoundingArgument) : "nint";
         request.Version = GENINST_VERSION;
         request.Solvers = Solvers(given);

@@ -118,8 +118,9 @@ int64_t VehiclesLowerBound(const std::vector<int32_t>& demands, int32_t capacity
 }
 
 std::string ManifestNumber(double value) {
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
+    // Room for the largest double written out without an exponent.
+    char text[400];
+    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
     return {text, result.ptr};
 }
 

@@ -36,8 +36,8 @@ inline constexpr const char* ManifestHeader =
 // than half a vehicle, since no two of those share one, whichever is more.
 int64_t VehiclesLowerBound(const std::vector<int32_t>& demands, int32_t capacity);
 
-// A number as the manifest writes it: the shortest text that reads back as
-// the same double, with a point.
+// A number as the manifest and the file names write it: the shortest text
+// without an exponent that reads back as the same double.
 std::string ManifestNumber(double value);
 
 std::string ManifestCsv(const std::vector<TManifestRow>& rows);

@@ -351,6 +351,8 @@ TSuiteOutcome WriteSuite(THost& host, const TSuiteRequest& request) {
             TVrpOptions options;
             options.Capacity = point.Capacity;
             options.Vehicles = point.Vehicles;
+            options.MaxDistance = point.MaxDistance;
+            options.ServiceTime = point.ServiceTime;
             try {
                 MakeFoldersFor(path);
                 ExportVrpFile(host, path, point.A, point.B, PresetOf(point.A, point.B), options);

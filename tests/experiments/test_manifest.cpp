@@ -27,6 +27,17 @@ TEST(Manifest, VehiclesLowerBound) {
             << ::testing::PrintToString(c.Demands) << " Q=" << c.Capacity;
 }
 
+TEST(Manifest, NumbersWithoutExponents) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {650, "650"},     {650.5, "650.5"}, {0.1, "0.1"}, {0, "0"}, {1e20, "100000000000000000000"},
+        {1e-5, "0.00001"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ManifestNumber(c.Value), c.Text);
+}
+
 namespace {
 
 std::vector<TManifestRow> TwoRows() {

@@ -49,6 +49,29 @@ TEST(SuiteCommand, NamesThePointsItLeavesOutAndEndsWithOne) {
               dir + sep + "manifest.csv: 0 written, 1 kept; " + dir + sep + "jobs.txt: 3 jobs\n");
 }
 
+TEST(SuiteCommand, LimitsAndServiceTimesInTheGrid) {
+    TTempFolder folder;
+    const std::string dir = folder.Path() + "s";
+    const auto result = RunCommandLine({"suite", dir, "--a", "10", "--b", "3", "--capacity", "100",
+                                        "--max-distance", "100,650.5", "--service-time", "10"});
+    EXPECT_EQ(result.Exit, 1);
+    EXPECT_EQ(result.Err, "geninst-cli: A10-B3-Q100-L100-S10: The route-length limit 100 is below "
+                          "190, the length of the route to customer 21 and back with its service "
+                          "time 10: no solution can exist\n");
+    const std::string vrp = ReadWholeFile(dir + "/instances/A10-B3-Q100-L650.5-S10.vrp");
+    EXPECT_NE(vrp.find("\nDISTANCE : 650.5\n"), std::string::npos) << vrp.substr(0, 400);
+    EXPECT_NE(vrp.find("\nSERVICE_TIME : 10\n"), std::string::npos) << vrp.substr(0, 400);
+    const std::string manifest = ReadWholeFile(dir + "/manifest.csv");
+    EXPECT_NE(manifest.find("\nA10-B3-Q100-L650.5-S10,instances/A10-B3-Q100-L650.5-S10.vrp,"),
+              std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find(",10,3,30,100,650.5,10,,600,6,nint,"), std::string::npos) << manifest;
+
+    const auto wrong = RunCommandLine(
+        {"suite", dir, "--a", "10", "--b", "3", "--capacity", "100", "--max-distance", "0"});
+    EXPECT_EQ(wrong.Exit, 2);
+}
+
 #ifndef _WIN32
 TEST(RunCommand, RecordsTheRunBesideTheSolution) {
     const struct {
