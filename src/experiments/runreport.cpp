@@ -3,6 +3,7 @@
 #include "experiments/csvfields.h"
 #include "experiments/manifest.h"
 #include "instance/pointset.h"
+#include "platform/cores.h"
 #include "platform/file.h"
 #include "textfiles/numbertext.h"
 #include "textfiles/pendingfile.h"
@@ -11,10 +12,16 @@
 #include "vrplib/solverlines.h"
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
+#include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
 #include <vector>
 
 namespace geninst {
@@ -386,8 +393,7 @@ std::string TexTable(const std::vector<TSummaryRow>& rows, const TCellTexts& tex
 // The files of one instance's folder of solutions, by run.
 std::map<TRunName, std::pair<bool, bool>> RunsIn(const std::string& folder) {
     std::map<TRunName, std::pair<bool, bool>> runs; // solution, record
-    for (const std::string& name :
-         platform::FileNamesWrittenBefore(folder, platform::TFileTime::max())) {
+    for (const std::string& name : platform::PlainFileNames(folder)) {
         TRunName run;
         bool solution = false;
         if (!RunOfFile(name, run, solution)) continue;
@@ -397,13 +403,121 @@ std::map<TRunName, std::pair<bool, bool>> RunsIn(const std::string& folder) {
     return runs;
 }
 
-const char* StatusWord(TRunStatus status) {
-    switch (status) {
-    case TRunStatus::Valid:
-        return "1";
-    default:
-        return "0";
+// A run's files, and what reading them found.
+struct TRunFiles {
+    TRunName Name;
+    std::string Stem; // <NAME>-<seed>
+    bool HasSolution = false, HasRecord = false;
+    TRunRecord Record;
+    TRunResult Result;
+};
+
+// The runs read and checked side by side, at most this many at a time: the
+// memory stays that of one batch, however many files a folder holds.
+constexpr std::size_t RunsAtOnce = 256;
+
+// Threads kept for the whole report, as many as the process may use cores
+// (up to 8), that call a piece of work for each of a batch's indices.
+class TWorkers {
+public:
+    TWorkers() {
+        const unsigned cores = UsableCores();
+        for (unsigned t = 1; t < std::min(cores, 8u); ++t)
+            Threads_.emplace_back([this] { Serve(); });
     }
+    ~TWorkers() {
+        {
+            const std::lock_guard lock(Lock_);
+            Ending_ = true;
+        }
+        Started_.notify_all();
+        for (std::thread& thread : Threads_)
+            thread.join();
+    }
+    TWorkers(const TWorkers&) = delete;
+    TWorkers& operator=(const TWorkers&) = delete;
+
+    // Calls `work` for 0 to count - 1, on every thread and this one; the
+    // first exception that one raises is raised again here once all are done.
+    void Run(std::size_t count, const std::function<void(std::size_t)>& work) {
+        {
+            const std::lock_guard lock(Lock_);
+            Work_ = &work;
+            Count_ = count;
+            Next_ = 0;
+            Busy_ = Threads_.size();
+            Raised_ = nullptr;
+            ++Batch_;
+        }
+        Started_.notify_all();
+        Take();
+        std::unique_lock lock(Lock_);
+        Done_.wait(lock, [this] { return Busy_ == 0; });
+        Work_ = nullptr;
+        if (Raised_) std::rethrow_exception(Raised_);
+    }
+
+private:
+    void Serve() {
+        uint64_t served = 0;
+        for (;;) {
+            {
+                std::unique_lock lock(Lock_);
+                Started_.wait(lock, [&] { return Ending_ || Batch_ != served; });
+                if (Ending_) return;
+                served = Batch_;
+            }
+            Take();
+            const std::lock_guard lock(Lock_);
+            if (--Busy_ == 0) Done_.notify_one();
+        }
+    }
+
+    // Takes indices until none is left.
+    void Take() {
+        try {
+            for (std::size_t i; (i = Next_++) < Count_;)
+                (*Work_)(i);
+        } catch (...) {
+            const std::lock_guard lock(Lock_);
+            if (!Raised_) Raised_ = std::current_exception();
+            Next_ = Count_;
+        }
+    }
+
+    std::vector<std::thread> Threads_;
+    std::mutex Lock_;
+    std::condition_variable Started_, Done_;
+    const std::function<void(std::size_t)>* Work_ = nullptr;
+    std::size_t Count_ = 0;
+    std::atomic<std::size_t> Next_{0};
+    std::size_t Busy_ = 0;
+    uint64_t Batch_ = 0;
+    bool Ending_ = false;
+    std::exception_ptr Raised_;
+};
+
+// The run's row of results.csv.
+std::string ResultLine(const std::string& instance, const TRunFiles& run) {
+    const TRunResult& result = run.Result;
+    const TRunRecord& record = run.Record;
+    const bool checked = result.Status == TRunStatus::Valid || result.Status == TRunStatus::Invalid;
+    std::string line = CsvField(instance) + ',' + run.Name.Solver + ',' + run.Name.SeedText + ',' +
+                       CsvField("solutions/" + instance + '/' + run.Stem + ".sol") + ',' +
+                       (result.Status == TRunStatus::Valid ? "1" : "0") + ',';
+    if (checked)
+        line += std::to_string(result.Routes) + ',' + CostText(result.Cost);
+    else
+        line += ',';
+    line += ',';
+    if (checked && result.Stated)
+        line += CostText(*result.Stated) + ',' + (result.StatedMatches ? "1" : "0");
+    else
+        line += ',';
+    line += ',' + record.SecondsText + ',' + record.ExitStatusText + ',' +
+            (record.Recorded ? (record.TimedOut ? "1" : "0") : "") + ',' +
+            CsvField(result.Problem) + '\n';
+    return line;
 }
 
 } // namespace
@@ -432,6 +546,7 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
     int64_t read = 0, shown = 0;
     // One instance's points at a time: the memory stays that of one.
     const auto table = std::make_unique<TPointTable>();
+    TWorkers workers;
     for (const TManifestInstance& instance : instances) {
         const TRounding rounding =
             options.Rounding.value_or(instance.Rounding.value_or(TRounding::Nint));
@@ -439,58 +554,55 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
         GenerateInstancePoints(host, *table, instance.A, instance.B);
         const std::string runsFolder = platform::JoinPath(solutions, instance.Name);
         std::map<std::string, TSolverRuns> solvers;
-        for (const auto& [run, kinds] : RunsIn(runsFolder)) {
-            const auto [hasSolution, hasRecord] = kinds;
-            const std::string stem = run.Solver + '-' + run.SeedText;
-            const std::string file = "solutions/" + instance.Name + '/' + stem + ".sol";
-            const TRunRecord record =
-                hasRecord ? ReadRunRecord(platform::JoinPath(runsFolder, stem + ".run"))
-                          : TRunRecord{};
-            TRunResult result;
-            if (hasSolution)
-                result = CheckRun(*table, instance, rounding,
-                                  platform::JoinPath(runsFolder, stem + ".sol"));
-            else
-                result.Problem = "no solution file";
-
-            TSolverRuns& runs = solvers[run.Solver];
-            ++runs.Runs;
-            ++report.Counts.Runs;
-            switch (result.Status) {
-            case TRunStatus::Valid:
-                ++report.Counts.Valid;
-                runs.Costs.push_back(result.Cost);
-                if (record.Seconds) runs.Seconds.push_back(*record.Seconds);
-                break;
-            case TRunStatus::Missing:
-                ++report.Counts.Missing;
-                break;
-            case TRunStatus::Unreadable:
-                ++report.Counts.Unreadable;
-                break;
-            case TRunStatus::Invalid:
-                ++report.Counts.Invalid;
-                break;
+        const std::map<TRunName, std::pair<bool, bool>> listed = RunsIn(runsFolder);
+        std::vector<TRunFiles> chunk;
+        chunk.reserve(RunsAtOnce);
+        for (auto at = listed.begin(); at != listed.end();) {
+            chunk.clear();
+            for (; at != listed.end() && chunk.size() < RunsAtOnce; ++at) {
+                TRunFiles run;
+                run.Name = at->first;
+                run.Stem = at->first.Solver + '-' + at->first.SeedText;
+                std::tie(run.HasSolution, run.HasRecord) = at->second;
+                chunk.push_back(std::move(run));
             }
-            const bool checked =
-                result.Status == TRunStatus::Valid || result.Status == TRunStatus::Invalid;
-            std::string line = CsvField(instance.Name) + ',' + run.Solver + ',' + run.SeedText +
-                               ',' + CsvField(file) + ',' + StatusWord(result.Status) + ',';
-            if (checked)
-                line += std::to_string(result.Routes) + ',' + CostText(result.Cost);
-            else
-                line += ',';
-            line += ',';
-            if (checked && result.Stated)
-                line += CostText(*result.Stated) + ',' + (result.StatedMatches ? "1" : "0");
-            else
-                line += ',';
-            line += ',' + record.SecondsText + ',' + record.ExitStatusText + ',' +
-                    (record.Recorded ? (record.TimedOut ? "1" : "0") : "") + ',' +
-                    CsvField(result.Problem) + '\n';
-            out.WriteText(line);
-
-            read += hasSolution + hasRecord;
+            // The files are read and checked side by side; their rows are
+            // written in the runs' order.
+            workers.Run(chunk.size(), [&](std::size_t i) {
+                TRunFiles& run = chunk[i];
+                if (run.HasRecord)
+                    run.Record = ReadRunRecord(platform::JoinPath(runsFolder, run.Stem + ".run"));
+                if (run.HasSolution)
+                    run.Result = CheckRun(*table, instance, rounding,
+                                          platform::JoinPath(runsFolder, run.Stem + ".sol"));
+                else
+                    run.Result.Problem = "no solution file";
+            });
+            for (const TRunFiles& run : chunk) {
+                const TRunResult& result = run.Result;
+                const TRunRecord& record = run.Record;
+                TSolverRuns& runs = solvers[run.Name.Solver];
+                ++runs.Runs;
+                ++report.Counts.Runs;
+                switch (result.Status) {
+                case TRunStatus::Valid:
+                    ++report.Counts.Valid;
+                    runs.Costs.push_back(result.Cost);
+                    if (record.Seconds) runs.Seconds.push_back(*record.Seconds);
+                    break;
+                case TRunStatus::Missing:
+                    ++report.Counts.Missing;
+                    break;
+                case TRunStatus::Unreadable:
+                    ++report.Counts.Unreadable;
+                    break;
+                case TRunStatus::Invalid:
+                    ++report.Counts.Invalid;
+                    break;
+                }
+                out.WriteText(ResultLine(instance.Name, run));
+                read += run.HasSolution + run.HasRecord;
+            }
             if (options.Progress && read - shown >= ProgressEvery) {
                 options.Progress(read, files);
                 shown = read;
