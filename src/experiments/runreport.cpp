@@ -551,6 +551,8 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
         const TRounding rounding =
             options.Rounding.value_or(instance.Rounding.value_or(TRounding::Nint));
         wholeCosts = wholeCosts && rounding != TRounding::None;
+        if (!instance.MaxDistance.empty() || !instance.ServiceTime.empty())
+            report.LimitsNotChecked.push_back(instance.Name);
         GenerateInstancePoints(host, *table, instance.A, instance.B);
         const std::string runsFolder = platform::JoinPath(solutions, instance.Name);
         std::map<std::string, TSolverRuns> solvers;

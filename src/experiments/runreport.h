@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace geninst {
 
@@ -35,6 +36,9 @@ struct TReportCounts {
 struct TReport {
     TReportCounts Counts;
     std::string Markdown; // what summary.md holds
+    // The instances whose route-length limit or service time the checker
+    // does not hold the routes to yet.
+    std::vector<std::string> LimitsNotChecked;
 };
 
 // A run is a solution DIR/solutions/<instance>/<NAME>-<seed>.sol, a

@@ -474,6 +474,16 @@ TEST_F(Report, UnroundedCostsTakeTheDecimalsAndAMismatchedCostLineIsFlaggedOnly)
     }
 }
 
+TEST_F(Report, AnInstanceWithARouteLengthLimitIsSaidToBeCheckedWithoutIt) {
+    WriteFile(Dir + "/manifest.csv",
+              "instance,file,a,b,capacity,max_distance\nA4-B2-Q50,x.vrp,4,2,50,\n"
+              "A5-B3-Q80,y.vrp,5,3,80,900\n");
+    const TProgramResult result = RunReport();
+    EXPECT_EQ(result.Exit, 0);
+    EXPECT_EQ(result.Err, "geninst-cli: warning: A5-B3-Q80: its route-length limit and service "
+                          "time are not checked, only the capacity and the fleet\n");
+}
+
 TEST_F(Report, OneRunHasNoDeviation) {
     for (const TInstance& instance : Instances)
         for (const std::string& solver : Solvers)
