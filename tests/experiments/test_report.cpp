@@ -17,6 +17,14 @@
 #include <map>
 #include <sstream>
 
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using geninst::testing::ReadWholeFile;
 using geninst::testing::TProgramFolder;
 using geninst::testing::TProgramResult;
@@ -544,6 +552,50 @@ TEST_F(Report, SummaryTexCompilesInAMinimalDocument) {
     EXPECT_TRUE(fs::exists(latex.Path() + "paper.pdf"));
 #endif
 }
+
+#ifndef _WIN32
+// What geninst-cli report writes to its standard error when that is a
+// terminal (its standard output goes to the null device).
+std::string ErrorOnATerminal(const std::string& dir) {
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDOUT_FILENO);
+        execl(GENINST_CLI, GENINST_CLI, "report", dir.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string text;
+    if (child < 0) return "forkpty failed";
+    char buffer[4096];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) break; // EIO once the child has closed its side
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}
+
+TEST_F(Report, AProgressLineShowsOnATerminalForMoreThan300Files) {
+    // 12 runs of two files each, and run records without solutions up to
+    // 300 files, then one more.
+    for (int seed = 1; seed <= 300 - 24; ++seed)
+        WriteFile(RunPath("A5-B3-Q80", "extra", seed, ".run"), "exit_status=1\n");
+    EXPECT_EQ(ErrorOnATerminal(Dir), "");
+    WriteFile(RunPath("A5-B3-Q80", "extra", 277, ".run"), "exit_status=1\n");
+    // Each line rewrites the one before; the last is of every file, and is
+    // wiped before the table.
+    const std::string shown = ErrorOnATerminal(Dir);
+    EXPECT_TRUE(shown.starts_with("\rreading the solutions: ")) << shown;
+    EXPECT_TRUE(shown.ends_with("\rreading the solutions: 301 of 301 files\r" +
+                                std::string(64, ' ') + "\r"))
+        << shown;
+    EXPECT_EQ(shown.find('\n'), std::string::npos) << shown;
+}
+#endif
 
 TEST(ReportTexts, SpecialCharactersAreEscaped) {
     EXPECT_EQ(geninst::TexText("a_b&c%d$e#f{g}h~i^j\\k"),
