@@ -49,6 +49,7 @@ public:
         const std::string& folderText = given.Value(Dir);
         if (folderText.empty()) throw TUsageError{"DIR is empty"};
         TReportOptions options;
+        options.Started = host.Started();
         if (given.Given(Rounding)) options.Rounding = RoundingNamed(given.Value(Rounding));
         if (given.Given(Decimals))
             options.Decimals = IntegerValue(given, Decimals, 0, MostDecimals);

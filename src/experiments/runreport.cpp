@@ -537,6 +537,9 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
             for (const auto& [run, kinds] : RunsIn(platform::JoinPath(solutions, instance.Name)))
                 files += kinds.first + kinds.second;
 
+    // What a report that was ended on the way left beside its files.
+    for (const char* name : {"results.csv", "summary.csv", "summary.md", "summary.tex"})
+        RemoveLeftPendingFiles(platform::JoinPath(folder, name), options.Started);
     TPendingFile results(platform::JoinPath(folder, "results.csv"));
     TTextFile& out = results.File();
     out.WriteText("instance,solver,seed,file,valid,routes,cost,stated_cost,cost_matches,"
@@ -622,9 +625,10 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
     report.Counts.Files = read;
     if (options.Progress && read > shown) options.Progress(read, files);
 
-    std::vector<TSummaryRow> all = rows;
-    for (TSummaryRow& mean : MeanRows(rows))
-        all.push_back(std::move(mean));
+    std::vector<TSummaryRow> means = MeanRows(rows);
+    std::vector<TSummaryRow> all = std::move(rows);
+    all.insert(all.end(), std::make_move_iterator(means.begin()),
+               std::make_move_iterator(means.end()));
     const TCellTexts texts(options.Decimals, wholeCosts);
     report.Markdown = MarkdownTable(all, texts);
 

@@ -4,6 +4,7 @@
 // gaps, time per instance and solver) in DIR/summary.csv, .md and .tex.
 #pragma once
 
+#include "platform/file.h"
 #include "platform/host.h"
 #include "vrplib/roundings.h"
 
@@ -20,6 +21,9 @@ struct TReportOptions {
     std::optional<TRounding> Rounding; // in place of each instance's own
     std::string ReferencePath;         // empty: the best valid cost of any solver
     int32_t Decimals = 2;
+    // When the command started: the new files that a report ended on the
+    // way left beside its files, written before, are removed.
+    platform::TFileTime Started = {};
     // Called now and then while the solutions are read, with the files read
     // and all there are.
     std::function<void(int64_t done, int64_t total)> Progress = {};

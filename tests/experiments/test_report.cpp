@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -392,6 +393,19 @@ TEST_F(Report, MissingWrongInstanceAndOverCapacityRunsAreCountedNamedAndNeverAve
                   {"solutions/A5-B3-Q80/hgs_v2-1.sol",
                    "line 1: route 1 carries " + std::to_string(load) + ", over the capacity 80"},
               }));
+}
+
+TEST_F(Report, WhatAReportEndedOnTheWayLeftIsRemoved) {
+    // A new file of a killed run beside each table, an hour old.
+    std::vector<std::string> left;
+    for (const char* name : {"results.csv", "summary.csv", "summary.md", "summary.tex"}) {
+        left.push_back(Dir + "/" + name + ".0badcafe.new");
+        WriteFile(left.back(), "half");
+        fs::last_write_time(left.back(), fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    ASSERT_EQ(RunReport().Exit, 0);
+    for (const std::string& path : left)
+        EXPECT_FALSE(fs::exists(path)) << path;
 }
 
 TEST_F(Report, GapsAreToTheReferenceCostsWhereTheFileGivesThem) {
