@@ -375,12 +375,15 @@ TEST_F(Report, MissingWrongInstanceAndOverCapacityRunsAreCountedNamedAndNeverAve
         one[0].push_back(c);
     WriteFile(RunPath("A5-B3-Q80", "hgs_v2", 1, ".sol"), SolutionText(one, larger.Cost(one)));
     Forget("A5-B3-Q80", "hgs_v2", 1);
+    // A solution that does not read.
+    WriteFile(RunPath("A5-B3-Q80", "lkh.3", 2, ".sol"), "Route #1: 1 two 3\n");
+    Forget("A5-B3-Q80", "lkh.3", 2);
 
     const TProgramResult result = RunReport();
     EXPECT_EQ(result.Exit, 1) << result.Err;
-    EXPECT_EQ(
-        geninst::testing::LastLines(result.Out, 1),
-        std::vector<std::string>{"12 runs, 9 valid, 1 missing, 2 not valid: see results.csv"});
+    EXPECT_EQ(geninst::testing::LastLines(result.Out, 1),
+              std::vector<std::string>{
+                  "12 runs, 8 valid, 1 missing, 1 unreadable, 2 not valid: see results.csv"});
     ExpectSummary();
 
     std::map<std::string, std::string> problems;
@@ -392,6 +395,7 @@ TEST_F(Report, MissingWrongInstanceAndOverCapacityRunsAreCountedNamedAndNeverAve
                   {"solutions/A4-B2-Q50/lkh.3-3.sol", unknown},
                   {"solutions/A5-B3-Q80/hgs_v2-1.sol",
                    "line 1: route 1 carries " + std::to_string(load) + ", over the capacity 80"},
+                  {"solutions/A5-B3-Q80/lkh.3-2.sol", "line 1: 'two' is not a customer number"},
               }));
 }
 
