@@ -626,10 +626,10 @@ TEST(ReportTexts, SpecialCharactersAreEscaped) {
 }
 
 TEST(ReportTexts, CsvFieldsReadBackAsWritten) {
-    const std::vector<std::string> fields{"plain", "a, b", "say \"x\"", "", "end"};
+    const std::vector<std::string> fields{"", "plain", "a, b", "say \"x\"", "", "end"};
     std::string line;
-    for (const std::string& field : fields)
-        line += (line.empty() ? "" : ",") + geninst::CsvField(field);
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        line += (i == 0 ? "" : ",") + geninst::CsvField(fields[i]);
     std::vector<std::string> read;
     ASSERT_TRUE(geninst::SplitCsvLine(line, read));
     EXPECT_EQ(read, fields);
