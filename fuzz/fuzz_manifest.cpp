@@ -2,8 +2,9 @@
 // them: the first byte chooses which, the rest is the file. Any bytes give
 // the rows or a failure at a line of the file, never a crash; every row
 // read keeps what the reader promises (a folder name for each instance,
-// named once, A x B at most 500, a capacity of at least 1, a cost above
-// 0). Each line's fields, written back as CSV fields, read back the same.
+// named once, A x B at most 500, a capacity of at least 1, a limit above 0,
+// a service time of at least 0, a cost above 0). Each line's fields,
+// written back as CSV fields, read back the same.
 #include "fuzz_support.h"
 
 #include "experiments/csvfields.h"
@@ -74,6 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                         "the sides of " + row.Name);
                 Require(row.Capacity >= 1, "the capacity of " + row.Name);
                 Require(!row.Vehicles || *row.Vehicles >= 1, "the fleet of " + row.Name);
+                Require(!row.Limits.MaxDistance ||
+                            (std::isfinite(*row.Limits.MaxDistance) && *row.Limits.MaxDistance > 0),
+                        "the route-length limit of " + row.Name);
+                Require(!row.Limits.ServiceTime || (std::isfinite(*row.Limits.ServiceTime) &&
+                                                    *row.Limits.ServiceTime >= 0),
+                        "the service time of " + row.Name);
                 Require(row.Line >= 2 && row.Line <= LineCount(bytes), "a row on no line");
             }
         }

@@ -1,11 +1,12 @@
 #include "cli/check.h"
 
+#include "cli/checkreport.h"
 #include "cli/instancechoice.h"
 #include "cli/integerargument.h"
+#include "cli/realargument.h"
 #include "cli/roundingargument.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 
 namespace geninst::cli {
 
@@ -23,13 +24,23 @@ constexpr TArgument Capacity{.Name = "--capacity",
 constexpr TArgument Vehicles{.Name = "--vehicles",
                              .ValueName = "K",
                              .Description = "the size of the fleet: at most K routes"};
+constexpr TArgument MaxDistance{
+    .Name = "--max-distance",
+    .ValueName = "L",
+    .Description = "the route-length limit: each route's length and its service times at most L, "
+                   "both scaled as the distances are (x1000 under exact, x10 under dimacs)"};
+constexpr TArgument ServiceTime{.Name = "--service-time",
+                                .ValueName = "S",
+                                .Description = "the time of each customer's visit, which a "
+                                               "route's duration adds to its length"};
 constexpr TArgument JsonFlag{.Name = "--json",
                              .ValueName = "",
                              .Description = "one JSON object for scripts instead of the table",
                              .Kind = TArgumentKind::Flag};
 
 constexpr TArgument CheckArguments[] = {
-    PresetNameArgument, AArgument, BArgument, Sol, Capacity, Vehicles, RoundingArgument, JsonFlag,
+    PresetNameArgument, AArgument,   BArgument,        Sol,      Capacity, Vehicles,
+    MaxDistance,        ServiceTime, RoundingArgument, JsonFlag,
 };
 
 // Given at all, whatever its value (wrong usage may stop the reading before
@@ -47,12 +58,17 @@ public:
         const int32_t capacity = IntegerValue(given, Capacity, 1);
         const std::optional<int32_t> vehicles =
             given.Given(Vehicles) ? std::optional(IntegerValue(given, Vehicles, 1)) : std::nullopt;
+        TRouteLimits limits;
+        if (given.Given(MaxDistance))
+            limits.MaxDistance = RealValue(given, MaxDistance, TRealBound::Positive);
+        if (given.Given(ServiceTime))
+            limits.ServiceTime = RealValue(given, ServiceTime, TRealBound::NotNegative);
         TPointTable table;
         GenerateInstancePoints(host, table, choice.A, choice.B);
         const std::string& solutionPath = given.Value(Sol);
         const TCvrpSolution solution = ReadCvrpSolution(solutionPath, choice.A, choice.B);
         const TSolutionCheck check =
-            CheckSolution(table, solution, capacity, RoundingValue(given), vehicles);
+            CheckSolution(table, solution, capacity, RoundingValue(given), vehicles, limits);
         host.Out() << (Json(given) ? CheckJson(check) : CheckTable(check));
         return check.Valid() ? Done : Failed;
     }

@@ -1,6 +1,7 @@
 #include "cli/figure.h"
 
 #include "base/failures.h"
+#include "cli/checkreport.h"
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "cli/plotoutput.h"
@@ -14,7 +15,6 @@
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 
 #include <charconv>

@@ -72,10 +72,6 @@ public:
             err << '\r' << std::string(64, ' ') << '\r';
             err.Flush();
         }
-        for (const std::string& instance : report.LimitsNotChecked)
-            SayProblem(err, "warning: " + instance +
-                                ": its route-length limit and service time are not checked, only "
-                                "the capacity and the fleet");
         host.Out() << report.Markdown << '\n' << ReportLine(report.Counts) << '\n';
         return report.Counts.AllValid() ? Done : Failed;
     }

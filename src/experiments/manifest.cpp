@@ -82,6 +82,20 @@ bool IsFolderName(const std::string& name) {
     return true;
 }
 
+// A real of the column at `column`: absent when the field is empty.
+std::optional<double> RealField(const TCsvRows& rows, int column, const char* name,
+                                bool zeroTaken) {
+    const std::string text = rows.Field(column);
+    if (text.empty()) return std::nullopt;
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value) ||
+        value < 0 || (value == 0 && !zeroTaken))
+        rows.Fail(std::string(name) + " '" + text + "' is no number " +
+                  (zeroTaken ? "of at least 0" : "above 0"));
+    return value;
+}
+
 } // namespace
 
 std::vector<TManifestInstance> ReadManifest(const std::string& path) {
@@ -112,8 +126,8 @@ std::vector<TManifestInstance> ReadManifest(const std::string& path) {
         row.Capacity = IntegerField(rows, capacity, "capacity", 1);
         if (!rows.Field(vehicles).empty())
             row.Vehicles = IntegerField(rows, vehicles, "vehicles", 1);
-        row.MaxDistance = rows.Field(maxDistance);
-        row.ServiceTime = rows.Field(serviceTime);
+        row.Limits.MaxDistance = RealField(rows, maxDistance, "max_distance", false);
+        row.Limits.ServiceTime = RealField(rows, serviceTime, "service_time", true);
         if (const std::string name = rows.Field(rounding); !name.empty()) {
             row.Rounding = RoundingNamed(name);
             if (!row.Rounding) rows.Fail("unknown rounding '" + name + "'");

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/failures.h"
+#include "vrplib/checker.h"
 #include "vrplib/roundings.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ struct TManifestInstance {
     int32_t A = 0, B = 0;
     int32_t Capacity = 0;
     std::optional<int32_t> Vehicles;
-    // As the manifest writes them; empty when the instance has none.
-    std::string MaxDistance, ServiceTime;
+    // The route-length limit and the service time, in the distances' unit.
+    TRouteLimits Limits;
     std::optional<TRounding> Rounding; // none given
     int64_t Line = 0;
 };
@@ -43,8 +44,9 @@ inline constexpr const char* ManifestHeader =
 // Every row, in the file's order. The columns are found by their names in
 // the header line; instance, file, a, b and capacity must be there. Raises
 // TExperimentFileError for a row that does not read (a number that is none,
-// an instance named twice or by a name that is no file name, an unknown
-// rounding), and the text layer's failures for the file itself.
+// an instance named twice or by a name that is no file name, a limit that
+// is not above 0 or a service time below 0, an unknown rounding), and the
+// text layer's failures for the file itself.
 std::vector<TManifestInstance> ReadManifest(const std::string& path);
 
 // The costs of a CSV file with the columns instance and cost, each above 0.

@@ -144,8 +144,8 @@ TRunResult CheckRun(const TPointTable& table, const TManifestInstance& instance,
         result.Problem = FailureText(failure);
         return result;
     }
-    const TSolutionCheck check =
-        CheckSolution(table, solution, instance.Capacity, rounding, instance.Vehicles);
+    const TSolutionCheck check = CheckSolution(table, solution, instance.Capacity, rounding,
+                                               instance.Vehicles, instance.Limits);
     result.Routes = static_cast<int64_t>(check.Routes.size());
     result.Cost = check.Total;
     result.Stated = check.Cost;
@@ -554,8 +554,6 @@ TReport WriteReport(THost& host, const std::string& folder, const TReportOptions
         const TRounding rounding =
             options.Rounding.value_or(instance.Rounding.value_or(TRounding::Nint));
         wholeCosts = wholeCosts && rounding != TRounding::None;
-        if (!instance.MaxDistance.empty() || !instance.ServiceTime.empty())
-            report.LimitsNotChecked.push_back(instance.Name);
         GenerateInstancePoints(host, *table, instance.A, instance.B);
         const std::string runsFolder = platform::JoinPath(solutions, instance.Name);
         std::map<std::string, TSolverRuns> solvers;

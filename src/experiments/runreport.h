@@ -40,9 +40,6 @@ struct TReportCounts {
 struct TReport {
     TReportCounts Counts;
     std::string Markdown; // what summary.md holds
-    // The instances whose route-length limit or service time the checker
-    // does not hold the routes to yet.
-    std::vector<std::string> LimitsNotChecked;
 };
 
 // A run is a solution DIR/solutions/<instance>/<NAME>-<seed>.sol, a

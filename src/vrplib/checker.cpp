@@ -168,12 +168,23 @@ double ArcCost(double length, TRounding rounding) {
         return std::floor(length + 0.5);
     case TRounding::Round:
         return NearestHalvesToEven(length);
+    case TRounding::Trunc:
+        return std::trunc(length);
+    case TRounding::Dimacs:
+        return std::trunc(10 * length);
     case TRounding::Exact:
         return NearestHalvesToEven(1000 * length);
     case TRounding::None:
         break;
     }
     return length;
+}
+
+double LimitCost(double value, TRounding rounding) {
+    // TSPLIB's readers round the arcs only, and compare with the limit and
+    // the service times as the file writes them.
+    if (rounding == TRounding::Nint) return value;
+    return ArcCost(value, rounding);
 }
 
 std::string CostText(double value) {
@@ -191,12 +202,15 @@ bool CostMatches(double stated, double unit, double total, TRounding rounding) {
 }
 
 TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding,
-                             std::optional<int32_t> vehicles) {
+                             int32_t capacity, TRounding rounding, std::optional<int32_t> vehicles,
+                             const TRouteLimits& limits) {
     TSolutionCheck check;
     check.Rounding = rounding;
     check.Capacity = capacity;
     check.Vehicles = vehicles;
+    if (limits.MaxDistance) check.Limits.MaxDistance = LimitCost(*limits.MaxDistance, rounding);
+    if (limits.ServiceTime) check.Limits.ServiceTime = LimitCost(*limits.ServiceTime, rounding);
+    const double service = check.Limits.ServiceTime.value_or(0);
     check.CustomerCount = table.Count;
     check.Cost = solution.Cost;
     check.Hint = NumberingHint(solution);
@@ -214,6 +228,13 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
             check.Problems.push_back({TProblemKind::OverCapacity, route.Line,
                                       name() + " carries " + std::to_string(result.Load) +
                                           ", over the capacity " + IntegerText(capacity)});
+        result.Duration = result.Distance + service * static_cast<double>(result.Customers.size());
+        if (check.Limits.MaxDistance && result.Duration > *check.Limits.MaxDistance)
+            check.Problems.push_back(
+                {TProblemKind::OverLimit, route.Line,
+                 name() + " is " + CostText(result.Duration) +
+                     (check.Limits.ServiceTime ? " long with its service times" : " long") +
+                     ", over the limit " + CostText(*check.Limits.MaxDistance)});
         used += !route.Numbers.empty();
         check.TotalLoad += result.Load;
         check.Total += result.Distance;

@@ -20,6 +20,7 @@ enum class TProblemKind {
     Missing,   // customers not visited
     EmptyRoute,
     OverCapacity,
+    OverLimit,     // a route longer than the route-length limit
     TooManyRoutes, // more routes than the fleet has vehicles
     CostMismatch,
 };

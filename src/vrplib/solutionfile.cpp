@@ -1,13 +1,9 @@
 #include "vrplib/solutionfile.h"
 
-#include "platform/folders.h"
 #include "textfiles/numbertext.h"
-#include "textfiles/pendingfile.h"
-#include "textfiles/textfile.h"
 #include "vrplib/solutionwords.h"
 #include "vrplib/solverlines.h"
 #include "vrplib/tourfile.h"
-#include "vrplib/vrpnumbers.h"
 
 #include <algorithm>
 
@@ -165,33 +161,6 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
     if (solution.Problems.empty()) return;
     const TSolutionProblem& first = solution.Problems.front();
     throw TSolutionFileError(path, first.Line, first.Message, first.Token, NumberingHint(solution));
-}
-
-std::string WriteRoutePoints(const THost& host, const TPointTable& table,
-                             const TCvrpSolution& solution, platform::TFileTime started) {
-    const std::string target =
-        platform::TProgramFolder(host.ProgramFolder()).Solution() + "Solution.txt";
-    RemoveLeftPendingFiles(target, started);
-    TPendingFile pending(target);
-    TTextFile& file = pending.File();
-    const std::string depot = CoordinatesText(table.Points[0]);
-    for (const TSolutionRoute& route : solution.Routes) {
-        file.WriteLine(depot);
-        for (int32_t customer : route.Customers)
-            file.WriteLine(CoordinatesText(table.Points[customer]));
-        file.WriteLine(depot);
-    }
-    const std::string previous = target + ".previous";
-    return pending.PutInPlace(previous) ? previous : std::string();
-}
-
-std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path,
-                                  platform::TFileTime started) {
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    const TCvrpSolution solution = ReadCvrpSolution(path, A, B);
-    RequireReadable(solution, path);
-    return WriteRoutePoints(host, table, solution, started);
 }
 
 } // namespace geninst

@@ -10,9 +10,6 @@
 // TSPLIB tour layout (LKH-3), told by its TOUR_SECTION: see tourfile.h.
 #pragma once
 
-#include "instance/pointset.h"
-#include "platform/file.h"
-#include "platform/host.h"
 #include "vrplib/solution.h"
 
 #include <cstdint>
@@ -36,21 +33,5 @@ std::string NumberingHint(const TCvrpSolution& solution);
 
 // Raises TSolutionFileError for the first problem that reading found.
 void RequireReadable(const TCvrpSolution& solution, const std::string& path);
-
-// Replaces Solution/Solution.txt with the coordinates of each route, from
-// the depot and back to it, one point a line. The file is written beside
-// and then put in place, so a failure leaves the old one as it was; the old
-// one is kept as Solution/Solution.txt.previous, whose path is returned
-// (empty when there was no Solution.txt). New files that a killed run left
-// beside Solution.txt, last written before `started` (the start of the
-// command), are removed first.
-std::string WriteRoutePoints(const THost& host, const TPointTable& table,
-                             const TCvrpSolution& solution, platform::TFileTime started);
-
-// Solution/Solution.txt from the solution at `path` for the A x B instance,
-// once the whole file has read without a problem; returns as
-// WriteRoutePoints does.
-std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path,
-                                  platform::TFileTime started);
 
 } // namespace geninst

@@ -11,6 +11,9 @@
 #include "textfiles/textfile.h"
 #include "vrplib/vrpnumbers.h"
 
+#include <charconv>
+#include <cmath>
+
 namespace geninst {
 
 namespace {
@@ -30,10 +33,53 @@ void CheckOptions(int32_t A, int32_t B, const TVrpOptions& options) {
     if (options.Vehicles && *options.Vehicles < 1)
         throw TRangeError("The number of vehicles must be a positive integer, not " +
                           IntegerText(*options.Vehicles));
+    if (options.MaxDistance && !(*options.MaxDistance > 0 && std::isfinite(*options.MaxDistance)))
+        throw TRangeError("The route-length limit must be a positive number, not " +
+                          HeadNumberText(*options.MaxDistance));
+    if (options.ServiceTime && !(*options.ServiceTime >= 0 && std::isfinite(*options.ServiceTime)))
+        throw TRangeError("The service time must be a number from 0 up, not " +
+                          HeadNumberText(*options.ServiceTime));
     // Negative values and more than 500 points are the point set's to refuse.
     if (A >= 0 && B >= 0 && (A == 0 || B == 0))
         throw TRangeError("An instance without customers: A=" + IntegerText(A) +
                           " B=" + IntegerText(B));
+}
+
+// "331.201", "360": a length to three decimals at most, rounded up, so that
+// a length beyond a bound never shows as the bound itself.
+std::string LengthAbove(double length) {
+    char text[400];
+    const double up = std::ceil(length * 1000) / 1000;
+    char* end = std::to_chars(text, text + sizeof text, up, std::chars_format::fixed, 3).ptr;
+    while (end[-1] == '0')
+        --end;
+    if (end[-1] == '.') --end;
+    return {text, end};
+}
+
+// Refuses a limit that leaves some customer out of reach: the route to the
+// farthest and back, between the coordinates as written, with its service
+// time, is the shortest that visits it.
+void CheckReach(const TPointTable& table, double limit, std::optional<double> service) {
+    int32_t farthest = 0;
+    double reach = 0;
+    const double depotX = ExportedX(table.Points[0]), depotY = ExportedY(table.Points[0]);
+    for (int32_t k = 1; k <= table.Count; ++k) {
+        const double dx = ExportedX(table.Points[k]) - depotX;
+        const double dy = ExportedY(table.Points[k]) - depotY;
+        const double length = std::sqrt(dx * dx + dy * dy);
+        if (length > reach) {
+            reach = length;
+            farthest = k;
+        }
+    }
+    const double shortest = 2 * reach + service.value_or(0);
+    if (shortest <= limit) return;
+    throw TRangeError("The route-length limit " + HeadNumberText(limit) + " is below " +
+                      LengthAbove(shortest) + ", the length of the route to customer " +
+                      IntegerText(farthest) + " and back" +
+                      (service ? " with its service time " + HeadNumberText(*service) : "") +
+                      ": no solution can exist");
 }
 
 // Refuses an instance that no fleet of the options can serve.
@@ -48,6 +94,7 @@ void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
         throw TRangeError("The capacity " + IntegerText(options.Capacity) +
                           " is below the largest demand " + IntegerText(largest) +
                           ": no solution can exist");
+    if (options.MaxDistance) CheckReach(table, *options.MaxDistance, options.ServiceTime);
     if (!options.Vehicles) return;
     const int64_t carried = int64_t{*options.Vehicles} * options.Capacity;
     if (carried < total)
@@ -59,6 +106,13 @@ void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
 }
 
 } // namespace
+
+std::string HeadNumberText(double value) {
+    // A double's shortest fixed form is at most 309 digits before the point,
+    // or 0, the point and 324 digits after it.
+    char text[400];
+    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::fixed).ptr};
+}
 
 std::string VrpFileName(int32_t A, int32_t B, uint8_t preset) {
     const std::string name = InstanceFileName(A, B, preset);
@@ -103,6 +157,10 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("DIMENSION : " + IntegerText(table.Count + 1));
     line("EDGE_WEIGHT_TYPE : EUC_2D");
     line("CAPACITY : " + IntegerText(options.Capacity));
+    // Right after CAPACITY: readers that take the head's lines in a fixed
+    // order find the six they know first.
+    if (options.MaxDistance) line("DISTANCE : " + HeadNumberText(*options.MaxDistance));
+    if (options.ServiceTime) line("SERVICE_TIME : " + HeadNumberText(*options.ServiceTime));
     if (options.Vehicles) line("VEHICLES : " + IntegerText(*options.Vehicles));
     line("NODE_COORD_SECTION");
     // The point lines put together in place: strings would cost allocations.

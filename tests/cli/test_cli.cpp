@@ -205,14 +205,16 @@ TEST(CommandLine, HelpVersionAndPresets) {
         std::vector<const char*> Needed;
     } commands[] = {
         {"generate", {"--preset N"}},
-        {"export", {"--preset N", "--capacity Q (required)", "--vehicles K", "--output FILE"}},
+        {"export",
+         {"--preset N", "--capacity Q (required)", "--vehicles K", "--max-distance L",
+          "--service-time S", "--output FILE"}},
         {"instance", {"--no-wait", "--output PREFIX", "--verbose"}},
         {"solution", {"--no-wait", "--sol FILE", "--output PREFIX", "--verbose"}},
         {"figure",
          {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H"}},
         {"check",
-         {"--sol FILE (required)", "--capacity Q (required)", "--rounding nint|round|exact|none",
-          "--json"}},
+         {"--sol FILE (required)", "--capacity Q (required)", "--max-distance L",
+          "--service-time S", "--rounding nint|round|trunc|dimacs|exact|none", "--json"}},
     };
     for (const auto& c : commands) {
         r = RunCli({c.Command, "--help"});

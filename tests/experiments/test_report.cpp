@@ -500,14 +500,51 @@ TEST_F(Report, UnroundedCostsTakeTheDecimalsAndAMismatchedCostLineIsFlaggedOnly)
     }
 }
 
-TEST_F(Report, AnInstanceWithARouteLengthLimitIsSaidToBeCheckedWithoutIt) {
-    WriteFile(Dir + "/manifest.csv",
-              "instance,file,a,b,capacity,max_distance\nA4-B2-Q50,x.vrp,4,2,50,\n"
-              "A5-B3-Q80,y.vrp,5,3,80,900\n");
+TEST_F(Report, RoutesAreHeldToTheManifestsLimitWithItsServiceTimes) {
+    // The longest route of each run of the larger instance, with 5 for each
+    // visit, as the test works it out; the limit between the runs'.
+    const TInstance& larger = Instances[1];
+    constexpr double Service = 5;
+    std::map<std::pair<std::size_t, int>, std::vector<double>> durations;
+    std::vector<double> longest;
+    for (std::size_t s = 0; s < Solvers.size(); ++s)
+        for (int seed : Seeds) {
+            for (const auto& route : Routes(larger, seed * 7 + static_cast<unsigned>(s)))
+                durations[{s, seed}].push_back(larger.Cost({route}) +
+                                               Service * static_cast<double>(route.size()));
+            const auto& d = durations[{s, seed}];
+            longest.push_back(*std::max_element(d.begin(), d.end()));
+        }
+    std::sort(longest.begin(), longest.end());
+    const double limit = longest[longest.size() / 2];
+    ASSERT_LT(longest.front(), limit);
+    std::string manifest = ReadWholeFile(Dir + "/manifest.csv");
+    const std::string row = ",15,80,,,";
+    ASSERT_NE(manifest.find(row), std::string::npos);
+    manifest.replace(manifest.find(row), row.size(), ",15,80," + Fixed(limit, 0) + ",5,");
+    WriteFile(Dir + "/manifest.csv", manifest);
+
+    std::map<std::string, std::string> problems;
+    for (std::size_t s = 0; s < Solvers.size(); ++s)
+        for (int seed : Seeds) {
+            const auto& d = durations[{s, seed}];
+            const auto over =
+                std::find_if(d.begin(), d.end(), [limit](double x) { return x > limit; });
+            if (over == d.end()) continue;
+            Forget(larger.Name, Solvers[s], seed);
+            const auto route = std::to_string(over - d.begin() + 1);
+            problems["solutions/A5-B3-Q80/" + Solvers[s] + "-" + std::to_string(seed) + ".sol"] =
+                "line " + route + ": route " + route + " is " + Fixed(*over, 0) +
+                " long with its service times, over the limit " + Fixed(limit, 0);
+        }
+    ASSERT_FALSE(problems.empty());
     const TProgramResult result = RunReport();
-    EXPECT_EQ(result.Exit, 0);
-    EXPECT_EQ(result.Err, "geninst-cli: warning: A5-B3-Q80: its route-length limit and service "
-                          "time are not checked, only the capacity and the fleet\n");
+    EXPECT_EQ(result.Exit, 1) << result.Err;
+    ExpectSummary();
+    std::map<std::string, std::string> found;
+    for (const auto& run : CsvRows(Dir + "/results.csv"))
+        if (run.at("valid") != "1") found[run.at("file")] = run.at("problem");
+    EXPECT_EQ(found, problems);
 }
 
 TEST_F(Report, OneRunHasNoDeviation) {
@@ -539,6 +576,10 @@ TEST_F(Report, AManifestThatDoesNotReadEndsWithStatus3) {
         {"instance,file,a,b,capacity\nX,x.vrp,4,2,50\nX,y.vrp,4,2,50\n",
          "the instance X is listed twice"},
         {"instance,file,a,b,capacity\n../X,x.vrp,4,2,50\n", "is no folder name"},
+        {"instance,file,a,b,capacity,max_distance\nX,x.vrp,4,2,50,0\n",
+         "max_distance '0' is no number above 0"},
+        {"instance,file,a,b,capacity,service_time\nX,x.vrp,4,2,50,-1\n",
+         "service_time '-1' is no number of at least 0"},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Said);

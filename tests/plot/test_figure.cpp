@@ -451,6 +451,8 @@ TEST(FigureFormats, CostUnderTheRoundingAsCheckGivesIt) {
         {{}, "nint"},
         {{"--rounding", "nint"}, "nint"},
         {{"--rounding", "round"}, "round"},
+        {{"--rounding", "trunc"}, "trunc"},
+        {{"--rounding", "dimacs"}, "dimacs, tenths"},
         {{"--rounding", "exact"}, "exact, thousandths"},
         {{"--rounding", "none"}, "none"},
     };

@@ -1077,7 +1077,7 @@ TEST(Figure, WrongUsage) {
         {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
         {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
         {{"--rounding", "ceil"},
-         "geninst-cli: --rounding takes nint, round, exact or none, not 'ceil'"},
+         "geninst-cli: --rounding takes nint, round, trunc, dimacs, exact or none, not 'ceil'"},
         {{"--print-size", "3.5in"},
          "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
          "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "

@@ -1,5 +1,6 @@
 // Solutions read as the solvers write them, CVRPLIB routes and TSPLIB tours,
 // and the route points that the solution plot takes.
+#include "cli/solutionpoints.h"
 #include "instance/pointset.h"
 #include "vrplib/solutionfile.h"
 
@@ -344,6 +345,13 @@ TEST_F(Reading, TheFirstProblemStopsTheDrawingWithTheFileLineAndHint) {
                                 "numbered 1 to 20, the node less one");
     }
     EXPECT_NO_THROW(RequireReadable(Read("Route #1: 1 2\n"), "given.sol"));
+}
+
+// Solution.txt of `solution`'s routes at the points of `table`, as the
+// solution command writes it.
+std::string WriteRoutePoints(const THost& host, const TPointTable& table,
+                             const TCvrpSolution& solution, platform::TFileTime started) {
+    return geninst::WriteRoutePoints(host, cli::RoutePointsOf(table, solution), started);
 }
 
 struct RoutePoints : ::testing::Test {

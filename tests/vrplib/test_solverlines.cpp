@@ -1,7 +1,7 @@
 // The lines of a solver's file: one longer than any solution's fails, naming
 // it, and the lines are counted on past 2^31.
+#include "cli/checkreport.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 #include "vrplib/solverlines.h"
 
@@ -18,6 +18,8 @@
 #include <vector>
 
 using namespace geninst;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 using geninst::testing::TTestHost;
 
 namespace {

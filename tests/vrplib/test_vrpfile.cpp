@@ -136,6 +136,65 @@ TEST(VrpFile, VehiclesOnlyWhenGiven) {
     EXPECT_EQ(error, "unexpected data in input file: VEHICLES");
 }
 
+// DISTANCE and SERVICE_TIME come right after CAPACITY, before VEHICLES;
+// TYPE stays CVRP.
+TEST(VrpFile, TheLimitAndTheServiceTimeFollowTheCapacity) {
+    TTestHost host;
+    TVrpOptions options{200, 24};
+    options.MaxDistance = 650;
+    options.ServiceTime = 2.5;
+    const std::string text = Export(host, {40, 6, 2}, options);
+    const std::vector<std::string> lines = LinesOf(text);
+    EXPECT_EQ(lines[2], "TYPE : CVRP");
+    EXPECT_EQ(std::vector<std::string>(lines.begin() + 5, lines.begin() + 10),
+              (std::vector<std::string>{"CAPACITY : 200", "DISTANCE : 650", "SERVICE_TIME : 2.5",
+                                        "VEHICLES : 24", "NODE_COORD_SECTION"}));
+    std::string error;
+    const auto lenient = geninst::testing::ReadLenient(text, error);
+    ASSERT_TRUE(lenient) << error;
+    EXPECT_EQ(lenient->Keys.at("DISTANCE"), "650");
+    EXPECT_EQ(lenient->Keys.at("SERVICE_TIME"), "2.5");
+
+    // Either alone, and the strict reader takes both.
+    options = {200, std::nullopt};
+    options.ServiceTime = 10;
+    EXPECT_EQ(LinesOf(Export(host, {40, 6, 2}, options))[6], "SERVICE_TIME : 10");
+    options = {200, std::nullopt};
+    options.MaxDistance = 400.75;
+    const std::string limited = Export(host, {40, 6, 2}, options);
+    EXPECT_EQ(LinesOf(limited)[6], "DISTANCE : 400.75");
+    EXPECT_EQ(LinesOf(limited)[7], "NODE_COORD_SECTION");
+    options.ServiceTime = 0;
+    const auto strict = geninst::testing::ReadStrict(Export(host, {40, 6, 2}, options), error);
+    ASSERT_TRUE(strict) << error;
+    EXPECT_EQ(strict->Distance, 400.75);
+    EXPECT_EQ(strict->ServiceTime, 0);
+    EXPECT_EQ(strict->Dimension, 241);
+}
+
+// The shortest text that reads back, and never an exponent, which some
+// readers of the head do not take.
+TEST(VrpFile, HeadNumbersAreTheShortestTextWithoutExponent) {
+    const struct {
+        double Value;
+        const char* Text;
+    } cases[] = {
+        {650, "650"},
+        {650.5, "650.5"},
+        {0.1, "0.1"},
+        {0.0001, "0.0001"},
+        {1e-7, "0.0000001"},
+        {123456.789, "123456.789"},
+        {1e22, "10000000000000000000000"},
+        {2.5e-5, "0.000025"},
+    };
+    for (const auto& c : cases) {
+        const std::string text = HeadNumberText(c.Value);
+        EXPECT_EQ(text, c.Text);
+        EXPECT_EQ(geninst::testing::NumberOf<double>(text), c.Value) << text;
+    }
+}
+
 TEST(VrpFile, AFleetThatCarriesTheTotalDemandIsWritten) {
     // H1's demands come to 4000; the largest fleet's load takes 62 bits.
     for (const TVrpOptions options : {TVrpOptions{100, 40}, TVrpOptions{4000, 1},
@@ -199,6 +258,44 @@ TEST(VrpFile, RefusesWhatNoSolverCouldSolveBeforeWritingAnything) {
     }
     TTestHost host; // a capacity of exactly the largest demand is enough
     EXPECT_NO_THROW(Export(host, {1, 4, 0}, {10, std::nullopt}));
+}
+
+// A = 4, B = 1: the customers lie 30 from the depot, on the axes, the
+// first of them taken as the farthest.
+TEST(VrpFile, RefusesALimitThatLeavesACustomerOutOfReach) {
+    const struct {
+        std::optional<double> MaxDistance, ServiceTime;
+        const char* Message; // "" when the file is written
+    } cases[] = {
+        {60, std::nullopt, ""},
+        {59.9, std::nullopt,
+         "The route-length limit 59.9 is below 60, the length of the route to customer 1 and "
+         "back: no solution can exist"},
+        {60.5, 0.5, ""},
+        {60.4, 0.5,
+         "The route-length limit 60.4 is below 60.5, the length of the route to customer 1 and "
+         "back with its service time 0.5: no solution can exist"},
+        {60, 0.0001,
+         "The route-length limit 60 is below 60.001, the length of the route to customer 1 and "
+         "back with its service time 0.0001: no solution can exist"},
+        {0, std::nullopt, "The route-length limit must be a positive number, not 0"},
+        {-3.5, std::nullopt, "The route-length limit must be a positive number, not -3.5"},
+        {std::nullopt, -1, "The service time must be a number from 0 up, not -1"},
+        // A service time alone limits nothing.
+        {std::nullopt, 1000, ""},
+    };
+    for (const auto& c : cases) {
+        TTestHost host;
+        TVrpOptions options{30, std::nullopt};
+        options.MaxDistance = c.MaxDistance;
+        options.ServiceTime = c.ServiceTime;
+        SCOPED_TRACE(c.Message);
+        const std::string path = VrpFilePath(host, 4, 1, 0);
+        EXPECT_EQ(
+            geninst::testing::FailureText([&] { ExportVrpFile(host, path, 4, 1, 0, options); }),
+            *c.Message == '\0' ? "done" : c.Message);
+        EXPECT_EQ(host.Exists("Data/" + VrpFileName(4, 1, 0)), *c.Message == '\0');
+    }
 }
 
 TEST(VrpFile, AFileThatCannotBeCreatedIsTheTextLayersFailure) {
