@@ -20,7 +20,9 @@ constexpr const char* Footer =
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
     "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
-    "report that cannot be written.\n";
+    "report that cannot be written; for report: 0 every run valid, 1 a run missing or not\n"
+    "valid, 2 wrong usage, 3 a manifest or reference that cannot be read or a table that\n"
+    "cannot be written.\n";
 #else
 constexpr const char* Footer =
     "DIR must hold Data/, Solution/ and tmp/, which only init DIR creates; the plot commands\n"
@@ -30,7 +32,9 @@ constexpr const char* Footer =
     "\n"
     "Exit status: 0 done, 1 failure (its message on standard error), 2 wrong usage;\n"
     "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that cannot be read or a\n"
-    "report that cannot be written.\n";
+    "report that cannot be written; for report: 0 every run valid, 1 a run missing or not\n"
+    "valid, 2 wrong usage, 3 a manifest or reference that cannot be read or a table that\n"
+    "cannot be written.\n";
 #endif
 
 // Where the descriptions start.
