@@ -47,8 +47,9 @@ struct TReport {
 // missing. Each run is checked against its instance's file, once the file
 // is the one the manifest's SHA-256 gives. Raises TExperimentFileError for a
 // manifest or a reference file that does not read or an instance file that
-// differs from its digest, the instance reader's failures, and the text layer's failures for files
-// that cannot be read or written; a solution that does not read is the run's problem.
+// differs from its digest, the instance reader's failures, and the text
+// layer's failures for files that cannot be read or written; a solution
+// that does not read is the run's problem.
 TReport WriteReport(const std::string& folder, const TReportOptions& options);
 
 // "40 runs, 38 valid, 1 missing, 1 not valid: see results.csv"
