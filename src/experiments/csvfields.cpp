@@ -48,8 +48,8 @@ std::string CsvField(std::string_view text) {
     return quoted;
 }
 
-bool CsvReal(std::string_view text, double& value) {
-    return CsvInteger(text, value) && std::isfinite(value);
+bool FieldReal(std::string_view text, double& value) {
+    return FieldInteger(text, value) && std::isfinite(value);
 }
 
 TCsvTable::TCsvTable(std::string_view text, std::string path, std::string_view header)

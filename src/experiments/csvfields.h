@@ -31,14 +31,15 @@ bool SplitCsvLine(std::string_view line, std::vector<std::string>& fields);
 // or a line end.
 std::string CsvField(std::string_view text);
 
-// The whole field as an integer: no space, no '+', nothing after it.
-template <class T> bool CsvInteger(std::string_view text, T& value) {
+// The whole of a field (or of a record's value) as an integer: no space,
+// no '+', nothing after it.
+template <class T> bool FieldInteger(std::string_view text, T& value) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     return !text.empty() && error == std::errc() && end == text.data() + text.size();
 }
 
-// The whole field as a finite number, as CsvInteger reads it.
-bool CsvReal(std::string_view text, double& value);
+// The whole field as a finite number, as FieldInteger reads an integer.
+bool FieldReal(std::string_view text, double& value);
 
 // The rows of a CSV text after its header line, blank lines passed over.
 // A line ends at LF, CR LF or a CR alone. Every failure is a

@@ -72,7 +72,7 @@ public:
     template <class T> T Integer(int column, const char* name, T lowest) const {
         const std::string& text = Table_.Field(column);
         T value{};
-        const bool read = CsvInteger(text, value);
+        const bool read = FieldInteger(text, value);
         // A suite reads back what it wrote itself: its words say which column.
         if (!read && All_) Table_.Fail(std::string("no integer in ") + name + ": '" + text + "'");
         if (!read || value < lowest)
@@ -90,7 +90,7 @@ public:
         const std::string& text = Table_.Field(column);
         if (text.empty()) return std::nullopt;
         double value = 0;
-        const bool read = CsvReal(text, value);
+        const bool read = FieldReal(text, value);
         if (!read && All_) Table_.Fail(std::string("no number in ") + name + ": '" + text + "'");
         if (!read || value < 0 || (value == 0 && !zeroTaken))
             Table_.Fail(std::string(name) + " '" + text + "' is no number " +

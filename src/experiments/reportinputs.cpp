@@ -13,7 +13,7 @@ std::map<std::string, double> ReadReferenceCosts(const std::string& path) {
         const std::string& name = rows.Field(instance);
         const std::string& given = rows.Field(cost);
         double value = 0;
-        if (!CsvReal(given, value) || !(value > 0))
+        if (!FieldReal(given, value) || !(value > 0))
             rows.Fail("the cost '" + given + "' of " + name + " is no number above 0");
         if (!costs.emplace(name, value).second)
             rows.Fail("the instance " + name + " is listed twice");

@@ -71,8 +71,7 @@ bool RunOfFile(std::string_view name, TRunName& run, bool& solution) {
     if (!IsSolverName(solver) || seed.size() == digits ||
         seed.find_first_not_of("0123456789", digits) != std::string_view::npos)
         return false;
-    const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), run.Seed);
-    if (error != std::errc() || end != seed.data() + seed.size()) return false;
+    if (!FieldInteger(seed, run.Seed)) return false;
     run.Solver = solver;
     run.SeedText = seed;
     return true;
@@ -96,19 +95,15 @@ TRunRecord ReadRunRecord(const std::string& path) {
             const std::size_t equals = line.find('=');
             if (equals == std::string_view::npos) continue;
             const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
-            const char* const end = value.data() + value.size();
             if (key == "wall_seconds") {
                 double seconds = 0;
-                const auto read = std::from_chars(value.data(), end, seconds);
-                if (read.ec == std::errc() && read.ptr == end && std::isfinite(seconds) &&
-                    seconds >= 0) {
+                if (FieldReal(value, seconds) && seconds >= 0) {
                     record.Seconds = seconds;
                     record.SecondsText = value;
                 }
             } else if (key == "exit_status") {
                 int64_t status = 0;
-                const auto read = std::from_chars(value.data(), end, status);
-                if (read.ec == std::errc() && read.ptr == end) record.ExitStatusText = value;
+                if (FieldInteger(value, status)) record.ExitStatusText = value;
             } else if (key == "timed_out") {
                 record.TimedOut = value == "1";
             }
