@@ -73,8 +73,6 @@ public:
         const std::string& text = Table_.Field(column);
         T value{};
         const bool read = FieldInteger(text, value);
-        // A suite reads back what it wrote itself: its words say which column.
-        if (!read && All_) Table_.Fail(std::string("no integer in ") + name + ": '" + text + "'");
         if (!read || value < lowest)
             Table_.Fail(std::string(name) + " '" + text + "' is no integer of at least " +
                         std::to_string(lowest));
@@ -91,7 +89,6 @@ public:
         if (text.empty()) return std::nullopt;
         double value = 0;
         const bool read = FieldReal(text, value);
-        if (!read && All_) Table_.Fail(std::string("no number in ") + name + ": '" + text + "'");
         if (!read || value < 0 || (value == 0 && !zeroTaken))
             Table_.Fail(std::string(name) + " '" + text + "' is no number " +
                         (zeroTaken ? "of at least 0" : "above 0"));

@@ -143,9 +143,10 @@ TEST(Manifest, TextsThatAreNoManifestAreRefusedByLine) {
         {"", "m.csv, line 0: an empty file, without the manifest's header"},
         {"instance,file\n", "m.csv, line 1: not the header of a suite's manifest"},
         {header + "a,b,c\n", "m.csv, line 2: 3 fields, not 14"},
-        {header + "a,f,d,x,5,50,100,,,,1000,10,nint,1\n", "m.csv, line 2: no integer in a: 'x'"},
+        {header + "a,f,d,x,5,50,100,,,,1000,10,nint,1\n",
+         "m.csv, line 2: a 'x' is no integer of at least 1"},
         {header + "a,f,d,10,5,50,100,1e,,,1000,10,nint,1\n",
-         "m.csv, line 2: no number in max_distance: '1e'"},
+         "m.csv, line 2: max_distance '1e' is no number above 0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PlacedFailure(c.Text), c.Message);
