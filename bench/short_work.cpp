@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         TPointTable table;
         GenerateInstancePoints(host, table, 50, 10);
         const TCvrpSolution solution = ReadCvrpSolution(argv[3], 50, 10);
-        Print(CheckTable(CheckSolution(table, solution, 300, TRounding::Nint)));
+        Print(CheckTable(CheckSolution(PointsOf(table), solution, 300, TRounding::Nint)));
     } else {
         return 2;
     }

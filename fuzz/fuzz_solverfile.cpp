@@ -60,7 +60,7 @@ void RequireReportsOf(const TSolutionCheck& check) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constexpr std::size_t Options = 6;
     if (size < Options) return 0;
-    // At most 25 x 20 = 500 points, the most an instance has.
+    // At most 25 x 20 = 500 points: small instances reach every path of the check.
     const int32_t A = data[0] % 26, B = data[1] % 21;
     const int32_t capacity = 1 + (data[2] << 8 | data[3]);
     const auto rounding = static_cast<TRounding>(data[4] & 3);
@@ -121,9 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(unreadable == !solution.Problems.empty(),
             "RequireReadable differs from the problems found");
 
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    const TSolutionCheck check = CheckSolution(table, solution, capacity, rounding, vehicles);
+    const std::vector<TInstancePoint> points = FamilyPoints(A, B);
+    const TSolutionCheck check = CheckSolution(points, solution, capacity, rounding, vehicles);
     Require(check.Routes.size() == solution.Routes.size(), "routes lost or added by the check");
 
     // The loads and visits worked out here.
@@ -135,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Require(route.Customers == solution.Routes[r].Customers, "a route's customers changed");
         int64_t load = 0;
         for (const int32_t customer : route.Customers) {
-            load += Demand(table.Points[static_cast<std::size_t>(customer)]);
+            load += Demand(points[static_cast<std::size_t>(customer)]);
             ++visits[static_cast<std::size_t>(customer)];
         }
         Require(route.Load == load, "route " + std::to_string(r + 1) + " carries " +

@@ -41,18 +41,19 @@ bool Json(const TGivenArguments& given) {
 class TCheckCommand : public TCommand {
 public:
     TArguments Arguments() const override { return CheckArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
-        const TInstanceChoice choice = InstanceChoice(given, false);
+        const TInstanceChoice choice = InstanceChoice(given, false, PointLimit());
         const int32_t capacity = IntegerValue(given, Capacity, 1);
         const std::optional<int32_t> vehicles =
             given.Given(Vehicles) ? std::optional(IntegerValue(given, Vehicles, 1)) : std::nullopt;
-        TPointTable table;
-        GenerateInstancePoints(host, table, choice.A, choice.B);
+        const std::vector<TInstancePoint> points = FamilyPoints(choice.A, choice.B);
+        SayPointsOutsideFrame(host.Err(), points);
         const std::string& solutionPath = given.Value(Sol);
         const TCvrpSolution solution = ReadCvrpSolution(solutionPath, choice.A, choice.B);
         const TSolutionCheck check =
-            CheckSolution(table, solution, capacity, RoundingValue(given), vehicles);
+            CheckSolution(points, solution, capacity, RoundingValue(given), vehicles);
         host.Out() << (Json(given) ? CheckJson(check) : CheckTable(check));
         return check.Valid() ? Done : Failed;
     }

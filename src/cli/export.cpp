@@ -34,9 +34,10 @@ constexpr TArgument ExportArguments[] = {
 class TExportCommand : public TCommand {
 public:
     TArguments Arguments() const override { return ExportArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
-        const TInstanceChoice choice = InstanceChoice(given, true);
+        const TInstanceChoice choice = InstanceChoice(given, true, PointLimit());
         TVrpOptions options;
         options.Capacity = IntegerValue(given, Capacity, 1);
         if (given.Given(Vehicles)) options.Vehicles = IntegerValue(given, Vehicles, 1);
@@ -45,7 +46,9 @@ public:
             output ? given.Value(Output) : VrpFilePath(host, choice.A, choice.B, choice.Preset);
         // Folders are made for a path the user names, never in the program folder.
         if (output) MakeFoldersFor(path);
-        ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, options);
+        const std::vector<TInstancePoint> points = FamilyPoints(choice.A, choice.B);
+        SayPointsOutsideFrame(host.Err(), points);
+        ExportVrpFile(host, path, choice.A, choice.B, choice.Preset, points, options);
         PrintPath(host.Out(), path);
         return Done;
     }

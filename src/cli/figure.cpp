@@ -131,25 +131,6 @@ std::string GnuplotProblem(const TGnuplotSearch& search, const std::string& gnup
     return {};
 }
 
-// The command's host, without the message "error" that the point set
-// shows for a coordinate beyond +-300: the figure's frame follows the
-// outermost circle, so those points are drawn like the others.
-class TFigureHost : public THost {
-public:
-    explicit TFigureHost(THost& host) : Host_(host) {}
-    std::string ProgramFolder() const override { return Host_.ProgramFolder(); }
-    TLocalDateTime Now() const override { return Host_.Now(); }
-    const TRegionalSettings& RegionalSettings() const override { return Host_.RegionalSettings(); }
-    void ShowMessage(const std::string&) override {}
-    bool StartProgram(const std::string& program, const std::string& parameter,
-                      const std::string& workingFolder) override {
-        return Host_.StartProgram(program, parameter, workingFolder);
-    }
-
-private:
-    THost& Host_;
-};
-
 constexpr TArgument Sol{
     .Name = "--sol",
     .ValueName = "FILE",
@@ -201,13 +182,14 @@ inline std::string ValueOr(const TGivenArguments& given, const TArgument& key,
 class TFigureCommand : public TCommand {
 public:
     TArguments Arguments() const override { return FigureArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
     int Run(TCommandLineHost& host, const TGivenArguments& given) override;
 };
 
 TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
-                 const TPointTable& table) {
+                 std::span<const TInstancePoint> points) {
     TFigure figure;
-    figure.Table = &table;
+    figure.Points = points;
     figure.Circles = choice.B;
     if (given.Given(Title)) {
         figure.Title = given.Value(Title);
@@ -226,7 +208,7 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
             figure.Routes.push_back(route.Customers);
         // The cost as check gives it, under the rounding it names.
         const TRounding rounding = RoundingValue(given);
-        const double cost = CheckSolution(table, solution, INT32_MAX, rounding).Total;
+        const double cost = CheckSolution(points, solution, INT32_MAX, rounding).Total;
         const std::string_view unit = RoundingUnit(rounding);
         const std::size_t routes = figure.Routes.size();
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
@@ -240,7 +222,7 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
 }
 
 int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
-    const TInstanceChoice choice = InstanceChoice(given, false);
+    const TInstanceChoice choice = InstanceChoice(given, false, PointLimit());
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
@@ -259,10 +241,10 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
 
     const auto lock = LockPlots(host);
     if (!lock) return Failed;
-    TPointTable table;
-    TFigureHost withoutRangeMessages(host);
-    GenerateInstancePoints(withoutRangeMessages, table, choice.A, choice.B);
-    TFigure figure = FigureOf(given, choice, table);
+    // Points beyond +-300 are drawn like the others: the frame follows the
+    // outermost circle.
+    const std::vector<TInstancePoint> points = FamilyPoints(choice.A, choice.B);
+    TFigure figure = FigureOf(given, choice, points);
     figure.PngWidth = width;
     figure.PngHeight = height;
     figure.PrintWidth = printWidth;

@@ -10,7 +10,8 @@
 
 namespace geninst::cli {
 
-TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber) {
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
+                               int32_t pointLimit) {
     const bool a = given.Given(AArgument), b = given.Given(BArgument);
     const bool presetNumber = withPresetNumber && given.Given(PresetNumberArgument);
     if (given.Given(PresetNameArgument)) {
@@ -37,8 +38,15 @@ TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumb
     choice.A = IntegerValue(given, AArgument);
     if (presetNumber)
         choice.Preset = static_cast<uint8_t>(IntegerValue(given, PresetNumberArgument, 0, 255));
-    CheckInstanceSides(choice.A, choice.B);
+    CheckInstanceSides(choice.A, choice.B, pointLimit);
     return choice;
+}
+
+void SayPointsOutsideFrame(TOutputText& err, std::span<const TInstancePoint> points) {
+    const int32_t outside = PointsOutsideFrame(points);
+    if (outside == 0) return;
+    SayProblem(err, std::to_string(outside) + (outside == 1 ? " point lies" : " points lie") +
+                        " outside -300..300");
 }
 
 } // namespace geninst::cli

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/output.h"
+#include "instance/pointset.h"
 
 #include <cstdint>
 
@@ -35,9 +37,14 @@ struct TInstanceChoice {
 };
 
 // The choice that PRESET, --a, --b and, when `withPresetNumber`, --preset
-// make; raises TUsageError, and for A or B outside 0 to 500 the range failure
-// of every command, before any command runs. B is converted before A, as
-// the window does.
-TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber);
+// make; raises TUsageError, and for A or B outside 0 to `pointLimit` (the
+// command's PointLimit()) the range failure of every command, before any
+// command runs. B is converted before A, as the window does.
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
+                               int32_t pointLimit = MaxPoints);
+
+// Says on `err` how many of the points lie outside -300..300, in one line;
+// nothing when none does.
+void SayPointsOutsideFrame(TOutputText& err, std::span<const TInstancePoint> points);
 
 } // namespace geninst::cli

@@ -51,14 +51,14 @@ constexpr std::size_t RouteDashes = 5;
 // again in the next: routes side by side never share a colour (the last and
 // the first of the round included), and no two of the first
 // 20 * RouteDashes share both colour and pattern.
-std::vector<TRouteStyle> RouteStyles(const TPointTable& table,
+std::vector<TRouteStyle> RouteStyles(std::span<const TInstancePoint> points,
                                      const std::vector<std::vector<int32_t>>& routes) {
     // Round the depot from the x axis; a route without customers first.
     std::vector<std::pair<double, std::size_t>> order;
     for (std::size_t r = 0; r < routes.size(); ++r) {
         double angle = -1;
         if (!routes[r].empty()) {
-            const TInstancePoint& first = table.Points[routes[r].front()];
+            const TInstancePoint& first = points[static_cast<std::size_t>(routes[r].front())];
             angle = std::atan2(first.Y, first.X);
             if (angle < 0) angle += 2 * std::numbers::pi;
         }
@@ -227,19 +227,19 @@ std::string DataBlock(const std::string& name, const std::vector<const TInstance
 // The depot, the customers by quantity, and each route from the depot and
 // back, the routes apart by two empty lines (gnuplot's "index").
 std::string DataBlocks(const TFigure& figure) {
-    const TPointTable& table = *figure.Table;
+    const std::span<const TInstancePoint> points = figure.Points;
     std::vector<const TInstancePoint*> q10, q30;
-    for (int32_t k = 1; k <= table.Count; ++k)
-        (table.Points[k].Quantity == 30 ? q30 : q10).push_back(&table.Points[k]);
+    for (const TInstancePoint& point : points.subspan(1))
+        (point.Quantity == 30 ? q30 : q10).push_back(&point);
     std::string blocks =
-        DataBlock("$Depot", {&table.Points[0]}) + DataBlock("$Q10", q10) + DataBlock("$Q30", q30);
+        DataBlock("$Depot", {&points[0]}) + DataBlock("$Q10", q10) + DataBlock("$Q30", q30);
     if (figure.Routes.empty()) return blocks;
-    const std::string depot = PointText(table.Points[0]) + "\n";
+    const std::string depot = PointText(points[0]) + "\n";
     blocks += "$Routes << EOD\n";
     for (std::size_t r = 0; r < figure.Routes.size(); ++r) {
         blocks += (r > 0 ? "\n\n" : "") + depot;
         for (int32_t customer : figure.Routes[r])
-            blocks += PointText(table.Points[customer]) + "\n";
+            blocks += PointText(points[static_cast<std::size_t>(customer)]) + "\n";
         blocks += depot;
     }
     return blocks + "EOD\n";
@@ -454,16 +454,16 @@ std::string DashType(std::size_t dash, const TTerminalUnits& units) {
 std::string PlotCommand(const TFigure& figure, TFigureFormat format, const TSizes& sizes) {
     const TTerminalUnits units = UnitsOf(format, sizes);
     std::vector<std::string> plots;
-    const std::vector<TRouteStyle> styles = RouteStyles(*figure.Table, figure.Routes);
+    const std::vector<TRouteStyle> styles = RouteStyles(figure.Points, figure.Routes);
     for (std::size_t r = 0; r < figure.Routes.size(); ++r)
         plots.push_back("$Routes index " + std::to_string(r) + " using 1:2 with lines lw " +
                         Decimal(RouteWidth) + " lc rgb '" + RoutePalette[styles[r].Colour] +
                         "' dt " + DashType(styles[r].Dash, units) + " notitle");
     // A quantity that no customer has is left out of the plot, which would
     // warn of an empty block; the key still shows its mark.
-    const TPointTable& table = *figure.Table;
+    const std::span<const TInstancePoint> customers = figure.Points.subspan(1);
     const auto has = [&](double quantity) {
-        return std::any_of(table.Points.begin() + 1, table.Points.begin() + table.Count + 1,
+        return std::any_of(customers.begin(), customers.end(),
                            [&](const TInstancePoint& point) { return point.Quantity == quantity; });
     };
     const bool q10 = has(10), q30 = has(30);

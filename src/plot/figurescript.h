@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,10 +26,11 @@ struct TFigureFile {
 };
 
 struct TFigure {
-    std::string Title;        // empty for none
-    std::string Subtitle;     // under the title; empty for none
-    const TPointTable* Table; // the instance: depot and customers
-    int32_t Circles = 0;      // B: the frame lies just outside the outermost
+    std::string Title;    // empty for none
+    std::string Subtitle; // under the title; empty for none
+    // The instance: the depot (entry 0), then the customers.
+    std::span<const TInstancePoint> Points;
+    int32_t Circles = 0; // B: the frame lies just outside the outermost
     // Each route's customers in visiting order; none for the instance alone.
     std::vector<std::vector<int32_t>> Routes;
     std::vector<TFigureFile> Files;

@@ -60,16 +60,16 @@ std::string LinesText(const std::vector<int64_t>& lines) {
     return text;
 }
 
-TRouteCheck CheckRoute(const TPointTable& table, const TSolutionRoute& route, int32_t number,
-                       TRounding rounding) {
+TRouteCheck CheckRoute(std::span<const TInstancePoint> points, const TSolutionRoute& route,
+                       int32_t number, TRounding rounding) {
     TRouteCheck result;
     result.Number = number;
     result.Line = route.Line;
     result.Customers = route.Customers;
-    const TExportedPoint depot = Exported(table.Points[0]);
+    const TExportedPoint depot = Exported(points[0]);
     TExportedPoint previous = depot;
     for (int32_t customer : route.Customers) {
-        const TInstancePoint& point = table.Points[customer];
+        const TInstancePoint& point = points[static_cast<std::size_t>(customer)];
         const TExportedPoint next = Exported(point);
         result.Load += Demand(point);
         result.Distance += ArcCost(ArcLength(previous, next), rounding);
@@ -185,19 +185,19 @@ std::string CostText(double value) {
 
 bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     if (rounding != TRounding::None) return stated == total;
-    // Up to some 500 arcs added in another order differ by far less.
+    // Some 10,000 arcs added in another order differ by far less.
     const double summing = 1e-12 * std::fabs(total);
     return std::fabs(stated - total) <= unit / 2 + summing;
 }
 
-TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
+TSolutionCheck CheckSolution(std::span<const TInstancePoint> points, const TCvrpSolution& solution,
                              int32_t capacity, TRounding rounding,
                              std::optional<int32_t> vehicles) {
     TSolutionCheck check;
     check.Rounding = rounding;
     check.Capacity = capacity;
     check.Vehicles = vehicles;
-    check.CustomerCount = table.Count;
+    check.CustomerCount = static_cast<int32_t>(points.size()) - 1;
     check.Cost = solution.Cost;
     check.Hint = NumberingHint(solution);
     check.Problems = solution.Problems;
@@ -206,7 +206,7 @@ TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solu
     check.Routes.reserve(solution.Routes.size());
     for (const TSolutionRoute& route : solution.Routes) {
         TRouteCheck result =
-            CheckRoute(table, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
+            CheckRoute(points, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
         const auto name = [&result] { return "route " + IntegerText(result.Number); };
         if (route.Numbers.empty())
             check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name() + " is empty"});

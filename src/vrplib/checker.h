@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,7 +61,8 @@ bool CostMatches(double stated, double unit, double total, TRounding rounding);
 // Lists every problem: those of reading, customers visited twice or not at
 // all, empty routes, loads above the capacity, more routes than `vehicles`
 // (when given), and a cost line that differs from the total.
-TSolutionCheck CheckSolution(const TPointTable& table, const TCvrpSolution& solution,
+// `points` are the depot (entry 0) and the customers 1 to its size less one.
+TSolutionCheck CheckSolution(std::span<const TInstancePoint> points, const TCvrpSolution& solution,
                              int32_t capacity, TRounding rounding,
                              std::optional<int32_t> vehicles = std::nullopt);
 

@@ -30,19 +30,19 @@ void CheckOptions(int32_t A, int32_t B, const TVrpOptions& options) {
     if (options.Vehicles && *options.Vehicles < 1)
         throw TRangeError("The number of vehicles must be a positive integer, not " +
                           IntegerText(*options.Vehicles));
-    // Negative values and more than 500 points are the point set's to refuse.
+    // Negative values and too many points are the point set's to refuse.
     if (A >= 0 && B >= 0 && (A == 0 || B == 0))
         throw TRangeError("An instance without customers: A=" + IntegerText(A) +
                           " B=" + IntegerText(B));
 }
 
 // Refuses an instance that no fleet of the options can serve.
-void CheckFleet(const TPointTable& table, const TVrpOptions& options) {
+void CheckFleet(std::span<const TInstancePoint> points, const TVrpOptions& options) {
     int32_t largest = 0;
     int64_t total = 0;
-    for (int32_t k = 1; k <= table.Count; ++k) {
-        largest = std::max(largest, Demand(table.Points[k]));
-        total += Demand(table.Points[k]);
+    for (const TInstancePoint& point : points.subspan(1)) {
+        largest = std::max(largest, Demand(point));
+        total += Demand(point);
     }
     if (options.Capacity < largest)
         throw TRangeError("The capacity " + IntegerText(options.Capacity) +
@@ -79,9 +79,14 @@ std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset) {
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options) {
     CheckOptions(A, B, options);
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    CheckFleet(table, options);
+    ExportVrpFile(host, path, A, B, preset, FamilyPoints(A, B), options);
+}
+
+void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
+                   std::span<const TInstancePoint> points, const TVrpOptions& options) {
+    CheckOptions(A, B, options);
+    CheckFleet(points, options);
+    const auto nodes = static_cast<int32_t>(points.size());
 
     const std::string comment = "Fendru H family, A=" + IntegerText(A) + ", B=" + IntegerText(B) +
                                 ", preset " + IntegerText(preset) + ", " +
@@ -100,25 +105,25 @@ void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, u
     line("NAME : " + VrpInstanceName(A, B, preset));
     line("COMMENT : " + comment);
     line("TYPE : CVRP");
-    line("DIMENSION : " + IntegerText(table.Count + 1));
+    line("DIMENSION : " + IntegerText(nodes));
     line("EDGE_WEIGHT_TYPE : EUC_2D");
     line("CAPACITY : " + IntegerText(options.Capacity));
     if (options.Vehicles) line("VEHICLES : " + IntegerText(*options.Vehicles));
     line("NODE_COORD_SECTION");
     // The point lines put together in place: strings would cost allocations.
     char text[2 * IntegerTextLength + CoordinatesTextLength + 2];
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteCoordinatesText(end, table.Points[k]);
+        end = WriteCoordinatesText(end, points[static_cast<std::size_t>(k)]);
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }
     line("DEMAND_SECTION");
-    for (int32_t k = 0; k <= table.Count; ++k) {
+    for (int32_t k = 0; k < nodes; ++k) {
         char* end = WriteIntegerText(text, k + 1);
         *end++ = ' ';
-        end = WriteIntegerText(end, Demand(table.Points[k]));
+        end = WriteIntegerText(end, Demand(points[static_cast<std::size_t>(k)]));
         *end++ = '\n';
         file.WriteText({text, static_cast<std::size_t>(end - text)});
     }

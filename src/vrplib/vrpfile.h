@@ -2,10 +2,12 @@
 // the depot, node k + 1 point k of the point set.
 #pragma once
 
+#include "instance/pointset.h"
 #include "platform/host.h"
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 namespace geninst {
@@ -24,12 +26,17 @@ struct TVrpOptions {
     std::optional<int32_t> Vehicles; // the VEHICLES line only when given
 };
 
-// Writes the CVRP file at `path`, beside it first and then in its place, so
-// that a failure or a kill leaves the old file whole and a link at `path` is
-// replaced, never written through. Raises TRangeError, before the file is
-// touched, for an instance without customers or beyond the point table, a
-// capacity or vehicle count below 1, a capacity below the largest demand, or
-// vehicles that together carry less than the total demand.
+// Writes the CVRP file of the A x B instance, whose `points` FamilyPoints
+// made, at `path`, beside it first and then in its place, so that a failure
+// or a kill leaves the old file whole and a link at `path` is replaced, never
+// written through. Raises TRangeError, before the file is touched, for an
+// instance without customers, a capacity or vehicle count below 1, a
+// capacity below the largest demand, or vehicles that together carry less
+// than the total demand.
+void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
+                   std::span<const TInstancePoint> points, const TVrpOptions& options);
+// The same with the points made here: also raises the TInstanceSizeError of
+// FamilyPoints, after the options' failures.
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options);
 

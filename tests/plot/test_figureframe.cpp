@@ -57,7 +57,7 @@ TEST(FigureFrame, FollowsTheOutermostCircleWithItsMargin) {
         GenerateInstancePoints(host, table, a, b);
         TFigure figure;
         figure.Title = "frame";
-        figure.Table = &table;
+        figure.Points = PointsOf(table);
         figure.Circles = b;
         figure.Files = {{TFigureFormat::Svg, host.PathOf("tmp/figure.svg")}};
         const TFrame frame = FrameOf(FigureScript(figure));

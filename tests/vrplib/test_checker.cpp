@@ -107,13 +107,13 @@ std::string SolutionText(const std::vector<std::vector<int>>& routes, double cos
 
 struct TFixture : ::testing::Test {
     TTestHost Host;
-    TPointTable Table;
+    std::vector<TInstancePoint> Points;
     TSolutionCheck Check(int32_t a, int32_t b, const std::string& text, int32_t capacity,
                          TRounding rounding = TRounding::Nint,
                          std::optional<int32_t> vehicles = std::nullopt) {
-        GenerateInstancePoints(Host, Table, a, b);
+        Points = FamilyPoints(a, b);
         Host.WriteFile("given.sol", text);
-        return CheckSolution(Table, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), capacity,
+        return CheckSolution(Points, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), capacity,
                              rounding, vehicles);
     }
     TVrpInstance Exported(int32_t a, int32_t b) {

@@ -135,7 +135,7 @@ TEST(SolverFileLines, LinesAreCountedPast2To31) {
     points.WriteFile("Data/Data_From_Fendru.txt", "a\r\nb\r\nc\r\n1 1 2 3.5 4\r\n");
     TPointTable table;
     GenerateInstancePoints(points, table, 2, 1);
-    const TSolutionCheck check = CheckSolution(table, solution, 100, TRounding::Nint);
+    const TSolutionCheck check = CheckSolution(PointsOf(table), solution, 100, TRounding::Nint);
     std::vector<std::string> problems;
     for (const TSolutionProblem& problem : check.Problems)
         problems.push_back(problem.Text());
