@@ -4,10 +4,10 @@
 // `check --a 50 --b 10 --sol SOLUTION --capacity 300`, each printing what
 // the command prints. Beside empty_main it shows what the work itself costs
 // a process.
+#include "cli/checkreport.h"
 #include "instance/instancefile.h"
 #include "platform/systemhost.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/vrpfile.h"
 
 #include <string_view>
@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
         TPointTable table;
         GenerateInstancePoints(host, table, 50, 10);
         const TCvrpSolution solution = ReadCvrpSolution(argv[3], 50, 10);
-        Print(CheckTable(CheckSolution(PointsOf(table), solution, 300, TRounding::Nint)));
+        TCvrpInstance instance = FamilyInstance(table, 50, 10, 0);
+        instance.Capacity = 300;
+        Print(cli::CheckTable(CheckSolution(instance, solution, TRounding::Nint)));
     } else {
         return 2;
     }

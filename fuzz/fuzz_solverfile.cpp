@@ -8,17 +8,21 @@
 // reports can be printed, the JSON one is JSON.
 #include "fuzz_support.h"
 
+#include "cli/checkreport.h"
 #include "instance/pointset.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 #include "vrplib/vrpnumbers.h"
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace geninst;
 using namespace geninst::fuzz;
+using geninst::cli::CheckErrorJson;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 
 namespace {
 
@@ -63,9 +67,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     // At most 25 x 20 = 500 points: small instances reach every path of the check.
     const int32_t A = data[0] % 26, B = data[1] % 21;
     const int32_t capacity = 1 + (data[2] << 8 | data[3]);
-    const auto rounding = static_cast<TRounding>(data[4] & 3);
+    const TRounding rounding = RoundingNames[(data[4] >> 3) % std::size(RoundingNames)].Rounding;
     const std::optional<int32_t> vehicles =
         data[4] & 4 ? std::optional<int32_t>(data[5] % 64) : std::nullopt;
+    // Limits from 0.25 to 630.25, service times up to 3.5.
+    TRouteLimits limits;
+    if (data[5] & 64) limits.MaxDistance = 0.25 + 10 * (data[5] & 63);
+    if (data[5] & 128) limits.ServiceTime = 0.5 * (data[5] & 7);
     const std::string_view bytes(reinterpret_cast<const char*>(data + Options), size - Options);
 
     TFuzzHost& host = Host();
@@ -121,20 +129,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(unreadable == !solution.Problems.empty(),
             "RequireReadable differs from the problems found");
 
-    const std::vector<TInstancePoint> points = FamilyPoints(A, B);
-    const TSolutionCheck check = CheckSolution(points, solution, capacity, rounding, vehicles);
+    TPointTable table;
+    GenerateInstancePoints(host, table, A, B);
+    TCvrpInstance instance = FamilyInstance(table, A, B, 0);
+    instance.Capacity = capacity;
+    instance.Vehicles = vehicles;
+    instance.MaxDistance = limits.MaxDistance;
+    instance.ServiceTime = limits.ServiceTime;
+    const TSolutionCheck check = CheckSolution(instance, solution, rounding);
     Require(check.Routes.size() == solution.Routes.size(), "routes lost or added by the check");
 
     // The loads and visits worked out here.
     std::vector<int32_t> visits(static_cast<std::size_t>(customers) + 1);
     int64_t totalLoad = 0;
-    std::size_t overCapacity = 0, empty = 0, used = 0;
+    std::size_t overCapacity = 0, overLimit = 0, empty = 0, used = 0;
     for (std::size_t r = 0; r < check.Routes.size(); ++r) {
         const TRouteCheck& route = check.Routes[r];
         Require(route.Customers == solution.Routes[r].Customers, "a route's customers changed");
         int64_t load = 0;
         for (const int32_t customer : route.Customers) {
-            load += Demand(points[static_cast<std::size_t>(customer)]);
+            load += Demand(table.Points[static_cast<std::size_t>(customer)]);
             ++visits[static_cast<std::size_t>(customer)];
         }
         Require(route.Load == load, "route " + std::to_string(r + 1) + " carries " +
@@ -145,6 +159,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 "a rounded distance that is no whole number");
         totalLoad += load;
         overCapacity += load > capacity;
+        overLimit +=
+            limits.MaxDistance && route.Duration > LimitCost(*limits.MaxDistance, rounding);
         const bool visitsAny = !solution.Routes[r].Numbers.empty();
         empty += !visitsAny;
         used += visitsAny;
@@ -157,6 +173,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Require(CountOf(problems, TProblemKind::Duplicate) == twice, "customers visited twice");
     Require(CountOf(problems, TProblemKind::Missing) == std::size_t{missing}, "customers missing");
     Require(CountOf(problems, TProblemKind::OverCapacity) == overCapacity, "routes over capacity");
+    Require(CountOf(problems, TProblemKind::OverLimit) == overLimit, "routes over the limit");
     Require(CountOf(problems, TProblemKind::EmptyRoute) == empty, "empty routes");
     Require(CountOf(problems, TProblemKind::TooManyRoutes) ==
                 std::size_t{vehicles && static_cast<int64_t>(used) > *vehicles},
@@ -168,8 +185,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Require(check.CostMatched == (*solution.Cost == check.Total),
                 "a whole cost matched otherwise than by equality");
     if (check.Valid())
-        Require(twice == 0 && !missing && overCapacity == 0 && !solution.Routes.empty(),
-                "valid, yet not every customer visited once within the capacity");
+        Require(twice == 0 && !missing && overCapacity == 0 && overLimit == 0 &&
+                    !solution.Routes.empty(),
+                "valid, yet not every customer visited once within the capacity and the limit");
     RequireReportsOf(check);
     return 0;
 }

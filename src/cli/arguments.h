@@ -25,7 +25,7 @@ enum class TUsageMark : uint8_t {
     Or,       // bare, and what follows it is the other way: "PRESET | --a A"
 };
 
-// One argument, given at most once.
+// One argument, given at most once unless it is repeatable.
 struct TArgument {
     const char* Name;      // "--sol", or a positional's name, "PRESET"
     const char* ValueName; // the value's name in the help, "FILE"; "" for none
@@ -35,6 +35,9 @@ struct TArgument {
     const char* Choices = nullptr;  // the only values it takes, separated by commas
     const char* Excludes = nullptr; // the option that may not come with it
     TUsageMark Usage = TUsageMark::Plain;
+    // An option given any number of times, each value kept; a positional
+    // that takes every word left (a command to run, with its own words).
+    bool Repeatable = false;
 };
 
 // A command's arguments, in the order its help lists them.

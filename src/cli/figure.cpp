@@ -1,12 +1,14 @@
 #include "cli/figure.h"
 
 #include "base/failures.h"
+#include "cli/checkreport.h"
 #include "cli/instancechoice.h"
 #include "cli/output.h"
 #include "cli/plotoutput.h"
 #include "cli/roundingargument.h"
 #include "cli/shownpath.h"
 #include "instance/presets.h"
+#include "platform/file.h"
 #include "platform/folders.h"
 #include "platform/gnuplotsearch.h"
 #include "platform/programstart.h"
@@ -14,7 +16,6 @@
 #include "textfiles/pendingfile.h"
 #include "textfiles/textfile.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 
 #include <charconv>
@@ -131,6 +132,25 @@ std::string GnuplotProblem(const TGnuplotSearch& search, const std::string& gnup
     return {};
 }
 
+// The command's host, without the count of the points beyond +-300 that
+// the instance's making tells: the figure's frame follows the outermost
+// circle, so those points are drawn like the others.
+class TFigureHost : public THost {
+public:
+    explicit TFigureHost(THost& host) : Host_(host) {}
+    std::string ProgramFolder() const override { return Host_.ProgramFolder(); }
+    TLocalDateTime Now() const override { return Host_.Now(); }
+    const TRegionalSettings& RegionalSettings() const override { return Host_.RegionalSettings(); }
+    void ShowMessage(const std::string&) override {}
+    bool StartProgram(const std::string& program, const std::string& parameter,
+                      const std::string& workingFolder) override {
+        return Host_.StartProgram(program, parameter, workingFolder);
+    }
+
+private:
+    THost& Host_;
+};
+
 constexpr TArgument Sol{
     .Name = "--sol",
     .ValueName = "FILE",
@@ -147,7 +167,8 @@ constexpr TArgument Output{
                    "DIR/tmp/figure)"};
 constexpr TArgument Title{.Name = "--title",
                           .ValueName = "TEXT",
-                          .Description = "the title (default: the preset, A and B); \"\" for none"};
+                          .Description = "the title (default: the preset, A and B, or an instance "
+                                         "file's NAME); \"\" for none"};
 constexpr TArgument Subtitle{
     .Name = "--subtitle",
     .ValueName = "TEXT",
@@ -169,8 +190,18 @@ constexpr TArgument PrintSize{
                    "the same figure at its pixels"};
 
 constexpr TArgument FigureArguments[] = {
-    PresetNameArgument, AArgument,  BArgument, Sol,       RoundingArgument, Format, Output, Title,
-    Subtitle,           NoSubtitle, Size,      PrintSize,
+    PresetOrFileArgument,
+    AArgument,
+    BArgument,
+    Sol,
+    RoundingArgument,
+    Format,
+    Output,
+    Title,
+    Subtitle,
+    NoSubtitle,
+    Size,
+    PrintSize,
 };
 
 // The value given, or `otherwise`.
@@ -187,12 +218,16 @@ public:
 };
 
 TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
-                 std::span<const TInstancePoint> points) {
+                 const TCvrpInstance& instance) {
     TFigure figure;
-    figure.Points = points;
-    figure.Circles = choice.B;
+    figure.Instance = &instance;
+    figure.Circles = instance.Family ? choice.B : 0;
     if (given.Given(Title)) {
         figure.Title = given.Value(Title);
+    } else if (!instance.Family) {
+        figure.Title = instance.Name.empty()
+                           ? choice.File.substr(choice.File.find_last_of(platform::FolderEnds) + 1)
+                           : instance.Name;
     } else {
         const std::string ab =
             "A = " + std::to_string(choice.A) + ", B = " + std::to_string(choice.B);
@@ -202,13 +237,13 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
     if (given.Given(Sol)) {
         // Read as check reads it; a solution that does not read draws nothing.
         const std::string& path = given.Value(Sol);
-        const TCvrpSolution solution = ReadCvrpSolution(path, choice.A, choice.B);
+        const TCvrpSolution solution = ReadCvrpSolution(path, SolutionFor(instance));
         RequireReadable(solution, path);
         for (const TSolutionRoute& route : solution.Routes)
             figure.Routes.push_back(route.Customers);
         // The cost as check gives it, under the rounding it names.
         const TRounding rounding = RoundingValue(given);
-        const double cost = CheckSolution(points, solution, INT32_MAX, rounding).Total;
+        const double cost = CheckSolution(instance, solution, rounding).Total;
         const std::string_view unit = RoundingUnit(rounding);
         const std::size_t routes = figure.Routes.size();
         figure.Subtitle = std::to_string(routes) + (routes == 1 ? " route" : " routes") +
@@ -222,7 +257,7 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
 }
 
 int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
-    const TInstanceChoice choice = InstanceChoice(given, false, PointLimit());
+    const TInstanceChoice choice = InstanceOrFileChoice(given, PointLimit());
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));
@@ -241,10 +276,9 @@ int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
 
     const auto lock = LockPlots(host);
     if (!lock) return Failed;
-    // Points beyond +-300 are drawn like the others: the frame follows the
-    // outermost circle.
-    const std::vector<TInstancePoint> points = FamilyPoints(choice.A, choice.B);
-    TFigure figure = FigureOf(given, choice, points);
+    TFigureHost withoutRangeMessages(host);
+    const TCvrpInstance instance = ChosenInstance(withoutRangeMessages, choice);
+    TFigure figure = FigureOf(given, choice, instance);
     figure.PngWidth = width;
     figure.PngHeight = height;
     figure.PrintWidth = printWidth;

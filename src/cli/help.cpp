@@ -106,15 +106,18 @@ void AddHelpOption(std::string& help) {
     AddLine(help, "-h, --help", "show this help and leave");
 }
 
-// The argument's name with its value's: "--sol FILE", "--rounding a|b".
+// The argument's name with its value's: "--sol FILE", "--rounding a|b"; one
+// that may come again ends in "...".
 std::string UsageWord(const TArgument& argument) {
-    if (argument.Kind == TArgumentKind::Flag || !*argument.ValueName) return argument.Name;
+    const char* again = argument.Repeatable ? "..." : "";
+    if (argument.Kind == TArgumentKind::Flag || !*argument.ValueName)
+        return std::string(argument.Name) + again;
     std::string name = std::string(argument.Name) + " " + argument.ValueName;
     if (argument.Choices) {
         name = std::string(argument.Name) + " " + argument.Choices;
         std::replace(name.begin(), name.end(), ',', '|');
     }
-    return name;
+    return name + again;
 }
 
 // The help's: the same, but a positional keeps a blank for its value, and

@@ -4,6 +4,7 @@
 #include "cli/shownpath.h"
 #include "platform/commandline.h"
 #include "platform/file.h"
+#include "platform/folders.h"
 #include "textfiles/pendingfile.h"
 
 #include <string>
@@ -49,19 +50,36 @@ void LayDown(TOutputText& err, const std::string& from, const std::string& to, b
         throw TInitProblem{"cannot make " + to + ": " + failure};
 }
 
+// The steps of laying out a user's folder: what is missing is made, what is
+// there is kept, and a sample that is not there to copy is said and left out.
+class TInitLayout final : public platform::TProgramFolderLayout {
+public:
+    explicit TInitLayout(TOutputText& err) : Err_(err) {}
+
+    void MakeFolder(const std::string& folder) override { cli::MakeFolder(folder); }
+    void CopySample(const std::string& from, const std::string& to) override {
+        LayDown(Err_, from, to, false);
+    }
+    void LinkFrontEnd(const std::string& from, const std::string& to) override {
+        LayDown(Err_, from, to, true);
+    }
 #ifdef _WIN32
-// The front end is copied as a file, through the text layer's own file
-// calls (links need rights that Windows users seldom have, and the standard
-// library's copy takes any two folders of one drive for the same one).
-void CopyFrontEnd(TOutputText& err, const std::string& from, const std::string& to) {
-    if (platform::IsThere(to)) return SayKept(err, to);
-    if (!platform::LeadsSomewhere(from))
-        return SayProblem(err, "no " + from + " to copy, so " + to +
-                                   " is missing: unpack the Geninst zip again, whose "
-                                   "gnuplot\\bin\\ has it");
-    LayDown(err, from, to, false);
-}
+    // The front end is copied as a file, through the text layer's own file
+    // calls (the standard library's copy takes any two folders of one drive
+    // for the same one).
+    void CopyFrontEnd(const std::string& from, const std::string& to) override {
+        if (platform::IsThere(to)) return SayKept(Err_, to);
+        if (!platform::LeadsSomewhere(from))
+            return SayProblem(Err_, "no " + from + " to copy, so " + to +
+                                        " is missing: unpack the Geninst zip again, whose "
+                                        "gnuplot\\bin\\ has it");
+        LayDown(Err_, from, to, false);
+    }
 #endif
+
+private:
+    TOutputText& Err_;
+};
 
 constexpr TArgument Dir{.Name = "DIR",
                         .ValueName = "",
@@ -83,30 +101,17 @@ public:
             throw TUsageError{problem};
         const std::string& from = host.ProgramFolder();
         const std::string folder = platform::NormalPath(AbsolutePath(folderText));
-        const auto under = [](const std::string& base, const char* relative) {
-            return platform::WithSystemSeparators(platform::JoinPath(base, relative));
-        };
+        // Ending in the system's separator, after which its parts are named.
+        const platform::TProgramFolder laid(platform::JoinPath(folder, ""));
         try {
             MakeFolder(folder);
-            for (const char* sub : {"Data", "Solution", "tmp", "gnuplot", "gnuplot/bin"})
-                MakeFolder(under(folder, sub));
-            for (const char* sample : {"Data/Data_From_Fendru.txt", "Solution/Solution.txt"})
-                LayDown(host.Err(), under(from, sample), under(folder, sample), false);
-#ifdef _WIN32
-            const auto frontEnd = [](const std::string& base) {
-                using platform::JoinPath;
-                return JoinPath(JoinPath(JoinPath(base, "gnuplot"), "bin"), "wgnuplot.exe");
-            };
-            CopyFrontEnd(host.Err(), frontEnd(from), frontEnd(folder));
-#else
-            LayDown(host.Err(), platform::JoinPath(from, "gnuplot/bin/wgnuplot"),
-                    platform::JoinPath(folder, "gnuplot/bin/wgnuplot"), true);
-#endif
+            TInitLayout layout(host.Err());
+            platform::LayOutProgramFolder(platform::TProgramFolder(from), laid, layout);
         } catch (const TInitProblem& problem) {
             SayProblem(host.Err(), problem.Text);
             return Failed;
         }
-        host.Out() << platform::JoinPath(folder, "") << '\n';
+        host.Out() << laid.Path() << '\n';
         return Done;
     }
 };

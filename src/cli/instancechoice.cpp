@@ -4,31 +4,41 @@
 #include "cli/integerargument.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
+#include "platform/file.h"
+#include "vrplib/instancereader.h"
 
 #include <algorithm>
 #include <cctype>
 
 namespace geninst::cli {
 
-TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
-                               int32_t pointLimit) {
+namespace {
+
+TInstanceChoice Choice(const TGivenArguments& given, bool withPresetNumber,
+                       const TArgument& presetArgument, int32_t pointLimit) {
+    const bool takesFile = &presetArgument == &PresetOrFileArgument;
     const bool a = given.Given(AArgument), b = given.Given(BArgument);
     const bool presetNumber = withPresetNumber && given.Given(PresetNumberArgument);
-    if (given.Given(PresetNameArgument)) {
+    if (given.Given(presetArgument)) {
         if (a || b || presetNumber)
             throw TUsageError{std::string("give a preset name or ") +
                               (a   ? "--a"
                                : b ? "--b"
                                    : "--preset") +
                               ", not both"};
-        const std::string& name = given.Value(PresetNameArgument);
+        const std::string& name = given.Value(presetArgument);
         for (std::size_t i = 0; i < Presets.size(); ++i) {
             const std::string_view preset = Presets[i].Name;
             if (std::equal(name.begin(), name.end(), preset.begin(), preset.end(),
                            [](char x, char y) { return std::toupper(x) == std::toupper(y); }))
-                return {Presets[i].A, Presets[i].B, static_cast<uint8_t>(i + 1)};
+                return {Presets[i].A, Presets[i].B, static_cast<uint8_t>(i + 1), {}};
         }
-        throw TUsageError{"unknown preset '" + name + "' (H1 to H5)"};
+        if (!takesFile) throw TUsageError{"unknown preset '" + name + "' (H1 to H5)"};
+        if (name.empty() || !platform::IsThere(name))
+            throw TUsageError{"unknown preset '" + name + "', and no file of that name"};
+        TInstanceChoice choice;
+        choice.File = name;
+        return choice;
     }
     if (!a && !b) throw TUsageError{"give a preset name, or both --a and --b"};
     if (!a) throw TUsageError{"--b needs --a"};
@@ -42,11 +52,20 @@ TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumb
     return choice;
 }
 
-void SayPointsOutsideFrame(TOutputText& err, std::span<const TInstancePoint> points) {
-    const int32_t outside = PointsOutsideFrame(points);
-    if (outside == 0) return;
-    SayProblem(err, std::to_string(outside) + (outside == 1 ? " point lies" : " points lie") +
-                        " outside -300..300");
+} // namespace
+
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
+                               int32_t pointLimit) {
+    return Choice(given, withPresetNumber, PresetNameArgument, pointLimit);
+}
+
+TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given, int32_t pointLimit) {
+    return Choice(given, false, PresetOrFileArgument, pointLimit);
+}
+
+TCvrpInstance ChosenInstance(THost& host, const TInstanceChoice& choice) {
+    if (!choice.File.empty()) return ReadCvrpInstance(choice.File);
+    return FamilyInstance(host, choice.A, choice.B, choice.Preset);
 }
 
 } // namespace geninst::cli

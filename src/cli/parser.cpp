@@ -212,7 +212,8 @@ private:
     void TakePositional(TGivenArguments& given) {
         const TArguments arguments = given.Arguments();
         for (std::size_t i = 0; i < arguments.size(); ++i)
-            if (arguments[i].Kind == TArgumentKind::Positional && given.ValuesAt(i).empty()) {
+            if (arguments[i].Kind == TArgumentKind::Positional &&
+                (given.ValuesAt(i).empty() || arguments[i].Repeatable)) {
                 given.ValuesAt(i).push_back(Words_[Next_++]);
                 return;
             }
@@ -331,7 +332,8 @@ void CheckValues(const TGivenArguments& given) {
                 if (!IsChoice(value, choices))
                     throw TWrongUsage{name + " takes " + ChoicesText(choices) + ", not '" + value +
                                       "'"};
-        if (values.size() > 1) throw TWrongUsage{GivenTimes(name, values.size())};
+        if (values.size() > 1 && !arguments[i].Repeatable)
+            throw TWrongUsage{GivenTimes(name, values.size())};
         if (arguments[i].Kind == TArgumentKind::Flag && !FlagValue(values.front()))
             throw TWrongUsage{FlagProblem(name, values.front())};
     }

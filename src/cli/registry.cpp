@@ -8,7 +8,9 @@
 #include "cli/init.h"
 #include "cli/instance.h"
 #include "cli/presets.h"
+#include "cli/run.h"
 #include "cli/solution.h"
+#include "cli/suite.h"
 
 namespace geninst::cli {
 
@@ -32,6 +34,12 @@ const TCommandEntry Registry[] = {
      NewCheckCommand},
     {"presets", "list the five presets", NewPresetsCommand},
     {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand},
+    {"suite",
+     "write a suite of instances into DIR/instances/ with its manifest, and the jobs that run "
+     "solvers on them (GNU parallel, xargs -P, Slurm)",
+     NewSuiteCommand},
+    {"run", "run one job of a suite: the solver's time, exit status and output recorded",
+     NewRunCommand},
 };
 
 } // namespace

@@ -17,7 +17,7 @@ namespace rounding_text {
 // some of the compilers we build with). A text too long for it does not
 // compile.
 struct TText {
-    char Chars[256]{};
+    char Chars[384]{};
     std::size_t Size = 0;
     constexpr TText& operator+=(const char* text) {
         while (*text != '\0')

@@ -2,8 +2,8 @@
 
 #include "cli/plotcommand.h"
 #include "cli/shownpath.h"
+#include "cli/solutionpoints.h"
 #include "plot/plotcommands.h"
-#include "vrplib/solutionfile.h"
 
 namespace geninst::cli {
 

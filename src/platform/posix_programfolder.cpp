@@ -1,5 +1,7 @@
 #include "platform/programfolder.h"
 
+#include "platform/folders.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -56,13 +58,9 @@ void MakeParents(const std::string& path) {
     }
 }
 
-void MakeFolder(const std::string& path) {
-    if (mkdir(path.c_str(), 0777) != 0) throw TLayoutError{path, errno};
-}
-
 // Copies an installed sample into the new folder; a sample that is not
 // installed is left out.
-void CopySample(const std::string& from, const std::string& to) {
+void CopyInstalledSample(const std::string& from, const std::string& to) {
     const int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) {
         if (errno == ENOENT) return;
@@ -95,8 +93,20 @@ void CopySample(const std::string& from, const std::string& to) {
     if (error) throw TLayoutError{to, error};
 }
 
-// What a laid-out folder holds at its top.
-constexpr const char* Parts[] = {"Data", "Solution", "tmp", "gnuplot"};
+// The steps of laying out a folder that is new and nobody else's: each
+// makes what it names, and any failure ends the layout.
+class TNewFolderLayout final : public platform::TProgramFolderLayout {
+public:
+    void MakeFolder(const std::string& folder) override {
+        if (mkdir(folder.c_str(), 0777) != 0) throw TLayoutError{folder, errno};
+    }
+    void CopySample(const std::string& from, const std::string& to) override {
+        CopyInstalledSample(from, to);
+    }
+    void LinkFrontEnd(const std::string& from, const std::string& to) override {
+        if (symlink(from.c_str(), to.c_str()) != 0) throw TLayoutError{to, errno};
+    }
+};
 
 // Gives the laid-out folder `temporary` the name `folder`, never replacing
 // what has that name (another start of the program, or anything else, may
@@ -114,7 +124,7 @@ bool GiveName(const std::string& temporary, const std::string& folder,
         if (errno == EEXIST) return false;
         throw TLayoutError{folder, errno};
     }
-    for (const char* part : Parts) {
+    for (const char* part : platform::TProgramFolder::TopFolderNames) {
         const std::string to = folder + "/" + part;
         if (std::rename((temporary + "/" + part).c_str(), to.c_str()) != 0)
             throw TLayoutError{to, errno};
@@ -138,15 +148,9 @@ bool LayOut(const std::string& installed, const std::string& folder,
         if (errno != EEXIST || attempt == 99) throw TLayoutError{temporary, errno};
     }
     try {
-        for (const char* part : Parts)
-            MakeFolder(temporary + "/" + part);
-        MakeFolder(temporary + "/gnuplot/bin");
-        CopySample(installed + "Data/Data_From_Fendru.txt",
-                   temporary + "/Data/Data_From_Fendru.txt");
-        CopySample(installed + "Solution/Solution.txt", temporary + "/Solution/Solution.txt");
-        const std::string frontEnd = installed + "gnuplot/bin/wgnuplot";
-        if (symlink(frontEnd.c_str(), (temporary + "/gnuplot/bin/wgnuplot").c_str()) != 0)
-            throw TLayoutError{temporary + "/gnuplot/bin/wgnuplot", errno};
+        TNewFolderLayout layout;
+        platform::LayOutProgramFolder(platform::TProgramFolder(installed),
+                                      platform::TProgramFolder(temporary + "/"), layout);
         if (!GiveName(temporary, folder, renameNoReplace)) {
             std::error_code ignored;
             std::filesystem::remove_all(temporary, ignored);

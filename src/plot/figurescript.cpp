@@ -51,15 +51,14 @@ constexpr std::size_t RouteDashes = 5;
 // again in the next: routes side by side never share a colour (the last and
 // the first of the round included), and no two of the first
 // 20 * RouteDashes share both colour and pattern.
-std::vector<TRouteStyle> RouteStyles(std::span<const TInstancePoint> points,
+std::vector<TRouteStyle> RouteStyles(const TCvrpInstance& instance,
                                      const std::vector<std::vector<int32_t>>& routes) {
     // Round the depot from the x axis; a route without customers first.
     std::vector<std::pair<double, std::size_t>> order;
     for (std::size_t r = 0; r < routes.size(); ++r) {
         double angle = -1;
         if (!routes[r].empty()) {
-            const TInstancePoint& first = points[static_cast<std::size_t>(routes[r].front())];
-            angle = std::atan2(first.Y, first.X);
+            angle = instance.Bearing(routes[r].front());
             if (angle < 0) angle += 2 * std::numbers::pi;
         }
         order.emplace_back(angle, r);
@@ -210,36 +209,47 @@ std::string Terminal(const TFigure& figure, TFigureFormat format, const TSizes& 
     return {};
 }
 
-// As the instance file holds them, with a point.
-std::string PointText(const TInstancePoint& point) {
-    const TRegionalSettings withPoint{};
-    return RealText(TruncateTo4Decimals(point.X), withPoint) + " " +
-           RealText(TruncateTo4Decimals(point.Y), withPoint);
+bool IsFamilys(const TFigure& figure) {
+    return figure.Instance->Family.has_value();
 }
 
-std::string DataBlock(const std::string& name, const std::vector<const TInstancePoint*>& points) {
+// As the instance file holds them, with a point.
+std::string PointText(const TCvrpNode& node) {
+    const TRegionalSettings withPoint{};
+    return RealText(node.X, withPoint) + " " + RealText(node.Y, withPoint);
+}
+
+std::string DataBlock(const std::string& name, const std::vector<const TCvrpNode*>& nodes) {
     std::string block = name + " << EOD\n";
-    for (const TInstancePoint* point : points)
-        block += PointText(*point) + "\n";
+    for (const TCvrpNode* node : nodes)
+        block += PointText(*node) + "\n";
     return block + "EOD\n";
 }
 
-// The depot, the customers by quantity, and each route from the depot and
-// back, the routes apart by two empty lines (gnuplot's "index").
+// The depot, the customers (the family's by quantity), and each route from
+// the depot and back, the routes apart by two empty lines (gnuplot's
+// "index").
 std::string DataBlocks(const TFigure& figure) {
-    const std::span<const TInstancePoint> points = figure.Points;
-    std::vector<const TInstancePoint*> q10, q30;
-    for (const TInstancePoint& point : points.subspan(1))
-        (point.Quantity == 30 ? q30 : q10).push_back(&point);
-    std::string blocks =
-        DataBlock("$Depot", {&points[0]}) + DataBlock("$Q10", q10) + DataBlock("$Q30", q30);
+    const std::vector<TCvrpNode>& nodes = figure.Instance->Nodes;
+    std::string blocks = DataBlock("$Depot", {&nodes[0]});
+    if (IsFamilys(figure)) {
+        std::vector<const TCvrpNode*> q10, q30;
+        for (std::size_t k = 1; k < nodes.size(); ++k)
+            (nodes[k].Demand == 30 ? q30 : q10).push_back(&nodes[k]);
+        blocks += DataBlock("$Q10", q10) + DataBlock("$Q30", q30);
+    } else {
+        std::vector<const TCvrpNode*> customers;
+        for (std::size_t k = 1; k < nodes.size(); ++k)
+            customers.push_back(&nodes[k]);
+        blocks += DataBlock("$Customers", customers);
+    }
     if (figure.Routes.empty()) return blocks;
-    const std::string depot = PointText(points[0]) + "\n";
+    const std::string depot = PointText(nodes[0]) + "\n";
     blocks += "$Routes << EOD\n";
     for (std::size_t r = 0; r < figure.Routes.size(); ++r) {
         blocks += (r > 0 ? "\n\n" : "") + depot;
         for (int32_t customer : figure.Routes[r])
-            blocks += PointText(points[static_cast<std::size_t>(customer)]) + "\n";
+            blocks += PointText(nodes[static_cast<std::size_t>(customer)]) + "\n";
         blocks += depot;
     }
     return blocks + "EOD\n";
@@ -258,16 +268,21 @@ struct TMark {
 // Over routes the marks are smaller and dark, so that the routes keep the
 // colours. Circles, squares and diamonds, which all the terminals draw
 // alike; their triangles differ in shape.
-std::array<TMark, 3> MarksOf(const TFigure& figure, const TSizes& sizes) {
+std::vector<TMark> MarksOf(const TFigure& figure, const TSizes& sizes) {
     const bool routes = !figure.Routes.empty();
     const double diamond = std::numbers::sqrt2, size = sizes.Marks;
-    return {{
+    const TMark depot{"$Depot", "5", "#000000", "depot", 2.6 * size, 1};
+    if (!IsFamilys(figure))
+        return {{"$Customers", "7", routes ? "#202020" : "#1f77b4", "customer",
+                 (routes ? 1.2 : 1.6) * size, 1},
+                depot};
+    return {
         {"$Q10", "6", routes ? "#202020" : "#1f77b4", "quantity 10", (routes ? 1.2 : 1.6) * size,
          1},
         {"$Q30", "13", routes ? "#202020" : "#d62728", "quantity 30", (routes ? 1.5 : 2) * size,
          diamond},
-        {"$Depot", "5", "#000000", "depot", 2.6 * size, 1},
-    }};
+        depot,
+    };
 }
 
 // How a mark is drawn. The SVG terminal outlines every mark at a quarter of
@@ -284,28 +299,74 @@ std::string MarkStyle(const TMark& mark, TFigureFormat format, const TSizes& siz
 // plot's square, and the texts around it. gnuplot's own layout goes by its
 // terminals' guesses of a letter's size, which differ between them; this one
 // is the same in each.
+// The square that the axes span, and where the tics lie within it: the
+// family's outermost circle, or any other instance's points.
+struct TFrame {
+    double CentreX = 0, CentreY = 0;
+    double Limit = 0;                                // half the square's side
+    double XLow = 0, XHigh = 0, YLow = 0, YHigh = 0; // the tics' ranges
+    int64_t Lowest = 0, Highest = 0;                 // the tic texts that are widest at either end
+};
+
+TFrame FrameOf(const TFigure& figure) {
+    TFrame frame;
+    if (IsFamilys(figure)) {
+        const int64_t outer = 30 * int64_t(std::max(figure.Circles, 1));
+        frame.Limit = 30.0 * std::max(figure.Circles, 1) * FrameMargin;
+        frame.XLow = frame.YLow = static_cast<double>(-outer);
+        frame.XHigh = frame.YHigh = static_cast<double>(outer);
+        frame.Lowest = -outer;
+        frame.Highest = outer;
+        return frame;
+    }
+    const std::vector<TCvrpNode>& nodes = figure.Instance->Nodes;
+    frame.XLow = frame.XHigh = nodes[0].X;
+    frame.YLow = frame.YHigh = nodes[0].Y;
+    for (const TCvrpNode& node : nodes) {
+        frame.XLow = std::min(frame.XLow, node.X);
+        frame.XHigh = std::max(frame.XHigh, node.X);
+        frame.YLow = std::min(frame.YLow, node.Y);
+        frame.YHigh = std::max(frame.YHigh, node.Y);
+    }
+    frame.CentreX = (frame.XLow + frame.XHigh) / 2;
+    frame.CentreY = (frame.YLow + frame.YHigh) / 2;
+    // Square, equal axes: the longer side of the points, a little beyond.
+    const double side = std::max(frame.XHigh - frame.XLow, frame.YHigh - frame.YLow);
+    frame.Limit = (side > 0 ? side / 2 : 1) * FrameMargin;
+    // The tics along the whole frame, which the points may not fill.
+    frame.XLow = frame.CentreX - frame.Limit;
+    frame.XHigh = frame.CentreX + frame.Limit;
+    frame.YLow = frame.CentreY - frame.Limit;
+    frame.YHigh = frame.CentreY + frame.Limit;
+    frame.Lowest = static_cast<int64_t>(std::floor(std::min(frame.XLow, frame.YLow)));
+    frame.Highest = static_cast<int64_t>(std::ceil(std::max(frame.XHigh, frame.YHigh)));
+    return frame;
+}
+
 struct TLayout {
     double Width = 0, Height = 0; // the canvas
     double Left = 0, Bottom = 0, Side = 0;
-    double Limit = 0;               // the axes run from -Limit to Limit
+    TFrame Frame;
     int64_t Step = 0;               // between two tics
     std::vector<double> TitleLines; // the title's and the subtitle's middles
     double XLabel = 0, YLabel = 0;  // the middles of the axes' names
     struct TKeyEntry {
         double X, Y; // the mark's middle; the text begins beside it
     };
-    std::array<TKeyEntry, 3> Key{};
+    std::vector<TKeyEntry> Key;
 };
 
 std::string TicText(int64_t value) {
     return std::to_string(value);
 }
 
-// The tics' values within the outermost circle.
-std::vector<int64_t> Tics(const TLayout& layout, int32_t circles) {
+// The tics' values from `low` to `high`: within the outermost circle, or
+// the points' extent along an axis.
+std::vector<int64_t> Tics(const TLayout& layout, double low, double high) {
     std::vector<int64_t> tics;
-    const int64_t outer = 30 * int64_t(std::max(circles, 1));
-    for (int64_t value = -(outer / layout.Step) * layout.Step; value <= outer; value += layout.Step)
+    const auto step = static_cast<double>(layout.Step);
+    for (auto value = static_cast<int64_t>(std::ceil(low / step)) * layout.Step;
+         static_cast<double>(value) <= high; value += layout.Step)
         tics.push_back(value);
     return tics;
 }
@@ -315,27 +376,27 @@ TLayout LayoutOf(const TFigure& figure, const TSizes& sizes, double width, doubl
     TLayout layout;
     layout.Width = width;
     layout.Height = height;
-    const int32_t circles = std::max(figure.Circles, 1);
-    layout.Limit = 30.0 * circles * FrameMargin;
+    layout.Frame = FrameOf(figure);
+    const TFrame& frame = layout.Frame;
     const int titleLines = !figure.Title.empty() + !figure.Subtitle.empty();
     const double pad = 0.5 * text;
     const double ticLabel = sizes.Tic + 0.3 * text; // from the frame to a tic's text
     // The widest tic text has as many digits as the outermost circle.
-    const double yTicWidth = TextWidth(TicText(-30 * int64_t(circles)), text);
+    const double yTicWidth = TextWidth(TicText(frame.Lowest), text);
 
     // The key in one row when it fits, else one entry a row.
     const auto marks = MarksOf(figure, sizes);
-    std::array<double, 3> entryWidths{};
+    std::vector<double> entryWidths(marks.size());
     double row = 2 * sizes.KeyApart;
     for (std::size_t i = 0; i < marks.size(); ++i) {
         entryWidths[i] = sizes.KeyMark + sizes.KeyGap + TextWidth(marks[i].Title, text);
         row += entryWidths[i];
     }
     const bool oneRow = row <= width - 2 * pad;
-    const double keyHeight = (oneRow ? 1 : 3) * line;
+    const double keyHeight = (oneRow ? 1 : static_cast<double>(marks.size())) * line;
 
     const double left = pad + line + 0.3 * text + yTicWidth + ticLabel;
-    const double right = pad + TextWidth(TicText(30 * int64_t(circles)), text) / 2;
+    const double right = pad + TextWidth(TicText(frame.Highest), text) / 2;
     const double top = titleLines > 0 ? pad + titleLines * line + 0.5 * text : pad + line / 2;
     const double bottom = pad + keyHeight + 0.4 * text + 2 * line + ticLabel;
     layout.Side = std::max(std::min(width - left - right, height - top - bottom), text);
@@ -345,9 +406,11 @@ TLayout LayoutOf(const TFigure& figure, const TSizes& sizes, double width, doubl
 
     // The least step of 1, 2 or 5 times a power of ten whose tics leave room
     // between their texts.
-    const double perUnit = layout.Side / (2 * layout.Limit);
-    const double room =
-        std::max(TextWidth(TicText(-30 * int64_t(circles)), text) + 1.2 * text, 2.2 * text);
+    const double perUnit = layout.Side / (2 * frame.Limit);
+    const double room = std::max(
+        std::max(TextWidth(TicText(frame.Lowest), text), TextWidth(TicText(frame.Highest), text)) +
+            1.2 * text,
+        2.2 * text);
     const auto apart = [&](int64_t step) { return static_cast<double>(step) * perUnit >= room; };
     layout.Step = 1;
     for (int64_t power = 1; !apart(layout.Step) && power < 1'000'000'000; power *= 10)
@@ -362,6 +425,7 @@ TLayout LayoutOf(const TFigure& figure, const TSizes& sizes, double width, doubl
     layout.YLabel = layout.Left - ticLabel - yTicWidth - 0.3 * text - line / 2;
     const double keyTop = layout.XLabel - line / 2 - 0.4 * text;
     const double middle = layout.Left + layout.Side / 2;
+    layout.Key.resize(marks.size());
     if (oneRow) {
         double x = middle - row / 2;
         for (std::size_t i = 0; i < marks.size(); ++i) {
@@ -379,9 +443,19 @@ TLayout LayoutOf(const TFigure& figure, const TSizes& sizes, double width, doubl
 
 // The ranges, and nothing of gnuplot's own layout: no tics, key or title.
 std::string Axes(const TFigure& figure) {
-    const std::string limit = Decimal(30.0 * std::max(figure.Circles, 1) * FrameMargin);
+    const std::string unset = "unset xtics\nunset ytics\nunset key\nunset title\n";
+    const TFrame frame = FrameOf(figure);
+    if (!IsFamilys(figure)) {
+        const auto range = [&](double centre) {
+            return "[" + Decimal(centre - frame.Limit, 6) + ":" + Decimal(centre + frame.Limit, 6) +
+                   "]";
+        };
+        return "set xrange " + range(frame.CentreX) + "\nset yrange " + range(frame.CentreY) +
+               "\n" + unset;
+    }
+    const std::string limit = Decimal(frame.Limit);
     return "set xrange [-" + limit + ":" + limit + "]\nset yrange [-" + limit + ":" + limit +
-           "]\nunset xtics\nunset ytics\nunset key\nunset title\n";
+           "]\n" + unset;
 }
 
 // The frame, the tics, the texts and the key's marks at their places, in
@@ -407,19 +481,53 @@ std::string Decorations(const TFigure& figure, const TSizes& sizes, const TLayou
     const double middle = layout.Left + layout.Side / 2;
     for (std::size_t i = 0; i < titles.size(); ++i)
         addLabel(titles[i] + at(middle, layout.TitleLines[i]) + " center noenhanced");
-    const double perUnit = layout.Side / (2 * layout.Limit);
+    const TFrame& frame = layout.Frame;
+    const double perUnit = layout.Side / (2 * frame.Limit);
     const std::string tic = " nohead lw " + Decimal(sizes.Border) + " lc rgb '" + FrameColour + "'";
-    for (int64_t value : Tics(layout, figure.Circles)) {
-        const double along = layout.Left + (static_cast<double>(value) + layout.Limit) * perUnit;
-        const double up = layout.Bottom + (static_cast<double>(value) + layout.Limit) * perUnit;
-        const std::string name = "'" + TicText(value) + "'";
-        script += "set arrow " + std::to_string(++arrow) + " from screen " + x(along) + "," +
-                  y(layout.Bottom) + " to screen " + x(along) + "," + y(layout.Bottom - sizes.Tic) +
-                  tic + "\n";
+    const auto along = [&](int64_t value) {
+        return layout.Left + (static_cast<double>(value) - (frame.CentreX - frame.Limit)) * perUnit;
+    };
+    const auto up = [&](int64_t value) {
+        return layout.Bottom +
+               (static_cast<double>(value) - (frame.CentreY - frame.Limit)) * perUnit;
+    };
+    const auto xArrow = [&](int64_t value) {
+        script += "set arrow " + std::to_string(++arrow) + " from screen " + x(along(value)) + "," +
+                  y(layout.Bottom) + " to screen " + x(along(value)) + "," +
+                  y(layout.Bottom - sizes.Tic) + tic + "\n";
+    };
+    const auto yArrow = [&](int64_t value) {
         script += "set arrow " + std::to_string(++arrow) + " from screen " + x(layout.Left) + "," +
-                  y(up) + " to screen " + x(layout.Left - sizes.Tic) + "," + y(up) + tic + "\n";
-        addLabel(name + at(along, layout.Bottom - sizes.Tic - 0.3 * text - line / 2) + " center");
-        addLabel(name + at(layout.Left - sizes.Tic - 0.3 * text, up) + " right");
+                  y(up(value)) + " to screen " + x(layout.Left - sizes.Tic) + "," + y(up(value)) +
+                  tic + "\n";
+    };
+    const auto xLabel = [&](int64_t value) {
+        addLabel("'" + TicText(value) + "'" +
+                 at(along(value), layout.Bottom - sizes.Tic - 0.3 * text - line / 2) + " center");
+    };
+    const auto yLabel = [&](int64_t value) {
+        addLabel("'" + TicText(value) + "'" + at(layout.Left - sizes.Tic - 0.3 * text, up(value)) +
+                 " right");
+    };
+    const std::vector<int64_t> xTics = Tics(layout, frame.XLow, frame.XHigh);
+    const std::vector<int64_t> yTics = Tics(layout, frame.YLow, frame.YHigh);
+    if (IsFamilys(figure)) {
+        // The two axes' tics are the same: each value's in turn.
+        for (int64_t value : xTics) {
+            xArrow(value);
+            yArrow(value);
+            xLabel(value);
+            yLabel(value);
+        }
+    } else {
+        for (int64_t value : xTics) {
+            xArrow(value);
+            xLabel(value);
+        }
+        for (int64_t value : yTics) {
+            yArrow(value);
+            yLabel(value);
+        }
     }
     addLabel("'x'" + at(middle, layout.XLabel) + " center");
     addLabel("'y'" + at(layout.YLabel, layout.Bottom + layout.Side / 2) + " center rotate by 90");
@@ -454,17 +562,17 @@ std::string DashType(std::size_t dash, const TTerminalUnits& units) {
 std::string PlotCommand(const TFigure& figure, TFigureFormat format, const TSizes& sizes) {
     const TTerminalUnits units = UnitsOf(format, sizes);
     std::vector<std::string> plots;
-    const std::vector<TRouteStyle> styles = RouteStyles(figure.Points, figure.Routes);
+    const std::vector<TRouteStyle> styles = RouteStyles(*figure.Instance, figure.Routes);
     for (std::size_t r = 0; r < figure.Routes.size(); ++r)
         plots.push_back("$Routes index " + std::to_string(r) + " using 1:2 with lines lw " +
                         Decimal(RouteWidth) + " lc rgb '" + RoutePalette[styles[r].Colour] +
                         "' dt " + DashType(styles[r].Dash, units) + " notitle");
     // A quantity that no customer has is left out of the plot, which would
     // warn of an empty block; the key still shows its mark.
-    const std::span<const TInstancePoint> customers = figure.Points.subspan(1);
-    const auto has = [&](double quantity) {
-        return std::any_of(customers.begin(), customers.end(),
-                           [&](const TInstancePoint& point) { return point.Quantity == quantity; });
+    const std::vector<TCvrpNode>& nodes = figure.Instance->Nodes;
+    const auto has = [&](int32_t quantity) {
+        return std::any_of(nodes.begin() + 1, nodes.end(),
+                           [&](const TCvrpNode& node) { return node.Demand == quantity; });
     };
     const bool q10 = has(10), q30 = has(30);
     for (const TMark& mark : MarksOf(figure, sizes))

@@ -2,11 +2,10 @@
 // an instance, or a solution over it, into PDF, SVG and PNG files.
 #pragma once
 
-#include "instance/pointset.h"
+#include "instance/cvrpinstance.h"
 
 #include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,11 +25,13 @@ struct TFigureFile {
 };
 
 struct TFigure {
-    std::string Title;    // empty for none
-    std::string Subtitle; // under the title; empty for none
-    // The instance: the depot (entry 0), then the customers.
-    std::span<const TInstancePoint> Points;
-    int32_t Circles = 0; // B: the frame lies just outside the outermost
+    std::string Title;                       // empty for none
+    std::string Subtitle;                    // under the title; empty for none
+    const TCvrpInstance* Instance = nullptr; // depot and customers
+    // B of a family instance: the frame lies just outside the outermost
+    // circle. Any other instance has its frame fitted to its points, no
+    // circles, and its customers in one mark.
+    int32_t Circles = 0;
     // Each route's customers in visiting order; none for the instance alone.
     std::vector<std::vector<int32_t>> Routes;
     std::vector<TFigureFile> Files;

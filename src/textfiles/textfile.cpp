@@ -35,10 +35,10 @@ TTextFile::~TTextFile() {
 void TTextFile::Release() noexcept {
     if (State_ == TState::Closed) return;
     // Best effort: a failure that ends a command has already been raised.
-    if (State_ == TState::Writing && End_ > 0) platform::WriteFile(File_, Buffer_.get(), End_);
-    platform::CloseFile(File_);
+    if (State_ == TState::Writing && End_ > 0)
+        platform::WriteFile(File_.Handle(), Buffer_.get(), End_);
+    File_.Close();
     State_ = TState::Closed;
-    File_ = platform::NoFile;
 }
 
 int32_t TTextFile::Open(const std::string& path, TState state,
@@ -48,8 +48,12 @@ int32_t TTextFile::Open(const std::string& path, TState state,
     Begin_ = End_ = 0;
     Consumed_ = 0;
     SourceEnded_ = false;
-    const int32_t code = open(path, File_);
-    if (code == 0) State_ = state;
+    platform::TFileHandle handle = platform::NoFile;
+    const int32_t code = open(path, handle);
+    if (code == 0) {
+        File_ = platform::TOwnedFile(handle);
+        State_ = state;
+    }
     return code;
 }
 
@@ -138,7 +142,7 @@ std::size_t TTextFile::Fill(std::size_t count) {
             Begin_ = 0;
         }
         std::size_t read = 0;
-        Check(platform::ReadFile(File_, Buffer_.get() + End_, BufferSize_ - End_, read));
+        Check(platform::ReadFile(File_.Handle(), Buffer_.get() + End_, BufferSize_ - End_, read));
         if (read == 0) SourceEnded_ = true;
         End_ += read;
     }
@@ -297,7 +301,7 @@ void TTextFile::WriteText(std::string_view text) {
     if (text.size() > BufferSize_ - End_) {
         Flush();
         if (text.size() >= BufferSize_) {
-            Check(platform::WriteFile(File_, text.data(), text.size()));
+            Check(platform::WriteFile(File_.Handle(), text.data(), text.size()));
             return;
         }
     }
@@ -328,26 +332,26 @@ void TTextFile::WriteLine(std::string_view text) {
 void TTextFile::Flush() {
     const std::size_t pending = End_;
     End_ = 0; // what a failed write did not take is lost with it
-    Check(platform::WriteFile(File_, Buffer_.get(), pending));
+    Check(platform::WriteFile(File_.Handle(), Buffer_.get(), pending));
 }
 
 void TTextFile::FlushToDisk() {
     RequireState(TState::Writing);
     Flush();
-    Check(platform::FlushFileToDisk(File_));
+    Check(platform::FlushFileToDisk(File_.Handle()));
 }
 
 void TTextFile::Close() {
     if (State_ == TState::Closed) throw TIOError(io_code::FileNotOpen, {Path_, 0, {}});
     const TState state = State_;
     State_ = TState::Closed;
-    const platform::TFileHandle file = std::exchange(File_, platform::NoFile);
+    platform::TOwnedFile file = std::move(File_);
     int32_t code = 0;
     if (state == TState::Writing && End_ > 0) {
-        code = platform::WriteFile(file, Buffer_.get(), End_);
+        code = platform::WriteFile(file.Handle(), Buffer_.get(), End_);
         End_ = 0;
     }
-    const int32_t closeCode = platform::CloseFile(file);
+    const int32_t closeCode = file.Close();
     Check(code != 0 ? code : closeCode);
 }
 

@@ -135,7 +135,7 @@ private:
 
     std::string Path_;
     TState State_ = TState::Closed;
-    platform::TFileHandle File_ = platform::NoFile;
+    platform::TOwnedFile File_;
     std::size_t BufferSize_;
     std::unique_ptr<char[]> Buffer_;
     std::size_t Begin_ = 0;    // reading: next byte; writing: unused

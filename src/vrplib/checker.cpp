@@ -5,22 +5,14 @@
 
 #include <algorithm>
 #include <charconv>
+#include <climits>
 #include <cmath>
 
 namespace geninst {
 
 namespace {
 
-// A point as the solvers have it.
-struct TExportedPoint {
-    double X, Y;
-};
-
-TExportedPoint Exported(const TInstancePoint& point) {
-    return {ExportedX(point), ExportedY(point)};
-}
-
-double ArcLength(TExportedPoint from, TExportedPoint to) {
+double ArcLength(const TCvrpNode& from, const TCvrpNode& to) {
     const double dx = from.X - to.X;
     const double dy = from.Y - to.Y;
     return std::sqrt(dx * dx + dy * dy);
@@ -60,22 +52,21 @@ std::string LinesText(const std::vector<int64_t>& lines) {
     return text;
 }
 
-TRouteCheck CheckRoute(std::span<const TInstancePoint> points, const TSolutionRoute& route,
-                       int32_t number, TRounding rounding) {
+TRouteCheck CheckRoute(const TCvrpInstance& instance, const TSolutionRoute& route, int32_t number,
+                       TRounding rounding) {
     TRouteCheck result;
     result.Number = number;
     result.Line = route.Line;
     result.Customers = route.Customers;
-    const TExportedPoint depot = Exported(points[0]);
-    TExportedPoint previous = depot;
+    const TCvrpNode* const depot = &instance.Nodes[0];
+    const TCvrpNode* previous = depot;
     for (int32_t customer : route.Customers) {
-        const TInstancePoint& point = points[static_cast<std::size_t>(customer)];
-        const TExportedPoint next = Exported(point);
-        result.Load += Demand(point);
-        result.Distance += ArcCost(ArcLength(previous, next), rounding);
+        const TCvrpNode* const next = &instance.Nodes[static_cast<std::size_t>(customer)];
+        result.Load += next->Demand;
+        result.Distance += ArcCost(ArcLength(*previous, *next), rounding);
         previous = next;
     }
-    result.Distance += ArcCost(ArcLength(previous, depot), rounding);
+    result.Distance += ArcCost(ArcLength(*previous, *depot), rounding);
     return result;
 }
 
@@ -168,12 +159,23 @@ double ArcCost(double length, TRounding rounding) {
         return std::floor(length + 0.5);
     case TRounding::Round:
         return NearestHalvesToEven(length);
+    case TRounding::Trunc:
+        return std::trunc(length);
+    case TRounding::Dimacs:
+        return std::trunc(10 * length);
     case TRounding::Exact:
         return NearestHalvesToEven(1000 * length);
     case TRounding::None:
         break;
     }
     return length;
+}
+
+double LimitCost(double value, TRounding rounding) {
+    // TSPLIB's readers round the arcs only, and compare with the limit and
+    // the service times as the file writes them.
+    if (rounding == TRounding::Nint) return value;
+    return ArcCost(value, rounding);
 }
 
 std::string CostText(double value) {
@@ -190,14 +192,18 @@ bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     return std::fabs(stated - total) <= unit / 2 + summing;
 }
 
-TSolutionCheck CheckSolution(std::span<const TInstancePoint> points, const TCvrpSolution& solution,
-                             int32_t capacity, TRounding rounding,
-                             std::optional<int32_t> vehicles) {
+TSolutionCheck CheckSolution(const TCvrpInstance& instance, const TCvrpSolution& solution,
+                             TRounding rounding) {
+    const int32_t capacity = instance.Capacity.value_or(INT32_MAX);
+    const std::optional<int32_t> vehicles = instance.Vehicles;
     TSolutionCheck check;
     check.Rounding = rounding;
     check.Capacity = capacity;
     check.Vehicles = vehicles;
-    check.CustomerCount = static_cast<int32_t>(points.size()) - 1;
+    if (instance.MaxDistance) check.Limits.MaxDistance = LimitCost(*instance.MaxDistance, rounding);
+    if (instance.ServiceTime) check.Limits.ServiceTime = LimitCost(*instance.ServiceTime, rounding);
+    const double service = check.Limits.ServiceTime.value_or(0);
+    check.CustomerCount = instance.CustomerCount();
     check.Cost = solution.Cost;
     check.Hint = NumberingHint(solution);
     check.Problems = solution.Problems;
@@ -206,7 +212,7 @@ TSolutionCheck CheckSolution(std::span<const TInstancePoint> points, const TCvrp
     check.Routes.reserve(solution.Routes.size());
     for (const TSolutionRoute& route : solution.Routes) {
         TRouteCheck result =
-            CheckRoute(points, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
+            CheckRoute(instance, route, static_cast<int32_t>(check.Routes.size()) + 1, rounding);
         const auto name = [&result] { return "route " + IntegerText(result.Number); };
         if (route.Numbers.empty())
             check.Problems.push_back({TProblemKind::EmptyRoute, route.Line, name() + " is empty"});
@@ -214,6 +220,13 @@ TSolutionCheck CheckSolution(std::span<const TInstancePoint> points, const TCvrp
             check.Problems.push_back({TProblemKind::OverCapacity, route.Line,
                                       name() + " carries " + std::to_string(result.Load) +
                                           ", over the capacity " + IntegerText(capacity)});
+        result.Duration = result.Distance + service * static_cast<double>(result.Customers.size());
+        if (check.Limits.MaxDistance && result.Duration > *check.Limits.MaxDistance)
+            check.Problems.push_back(
+                {TProblemKind::OverLimit, route.Line,
+                 name() + " is " + CostText(result.Duration) +
+                     (check.Limits.ServiceTime ? " long with its service times" : " long") +
+                     ", over the limit " + CostText(*check.Limits.MaxDistance)});
         used += !route.Numbers.empty();
         check.TotalLoad += result.Load;
         check.Total += result.Distance;

@@ -16,6 +16,8 @@ std::string_view ProblemKindName(TProblemKind kind) {
         return "empty_route";
     case TProblemKind::OverCapacity:
         return "over_capacity";
+    case TProblemKind::OverLimit:
+        return "over_limit";
     case TProblemKind::TooManyRoutes:
         return "too_many_routes";
     case TProblemKind::CostMismatch:

@@ -20,6 +20,7 @@ enum class TProblemKind {
     Missing,   // customers not visited
     EmptyRoute,
     OverCapacity,
+    OverLimit,     // a route longer than the route-length limit
     TooManyRoutes, // more routes than the fleet has vehicles
     CostMismatch,
 };
@@ -53,6 +54,18 @@ struct TCvrpSolution {
     int64_t CostLine = 0;
     // What reading found: unknown customers, no route.
     std::vector<TSolutionProblem> Problems;
+};
+
+// What the readers need of the instance a solution is for: its customers,
+// its depot among the file's nodes, and what a tour's NAME and DIMENSION
+// are checked against.
+struct TSolutionFor {
+    int32_t CustomerCount = 0;
+    int64_t DepotNode = 1;
+    // A family instance: a tour's NAME is one the export gives to A x B.
+    bool Family = false;
+    int32_t A = 0, B = 0;
+    std::string Name; // else the instance file's NAME, when it has one
 };
 
 // A solution file that cannot be read or drawn: the cause, at the file, the

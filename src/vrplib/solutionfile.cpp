@@ -1,13 +1,9 @@
 #include "vrplib/solutionfile.h"
 
-#include "platform/folders.h"
 #include "textfiles/numbertext.h"
-#include "textfiles/pendingfile.h"
-#include "textfiles/textfile.h"
 #include "vrplib/solutionwords.h"
 #include "vrplib/solverlines.h"
 #include "vrplib/tourfile.h"
-#include "vrplib/vrpnumbers.h"
 
 #include <algorithm>
 
@@ -21,8 +17,9 @@ namespace {
 // TOUR_SECTION makes the file a tour, whose header the lines before hold.
 class TSolutionReader {
 public:
-    TSolutionReader(std::string path, int32_t A, int32_t B) : Path_(std::move(path)), A_(A), B_(B) {
-        Solution_.CustomerCount = A * B;
+    TSolutionReader(std::string path, const TSolutionFor& instance)
+        : Path_(std::move(path)), Instance_(instance) {
+        Solution_.CustomerCount = instance.CustomerCount;
     }
 
     void Read(std::string_view text, int64_t line) {
@@ -40,7 +37,15 @@ public:
     }
 
     TCvrpSolution Finish(int64_t lastLine) {
-        if (Tour_) Tour_->Finish(Solution_, A_, B_, lastLine);
+        if (Tour_) Tour_->Finish(Solution_, Instance_, lastLine);
+        if (!Tour_) RefuseInstanceFile();
+        if (!Tour_ && Instance_.DepotNode != 1 && !Solution_.Routes.empty())
+            throw TSolutionFileError(
+                Path_, Solution_.Routes.front().Line,
+                "CVRPLIB routes number customer k as node k + 1, which needs the depot at node 1, "
+                "and this instance's depot is node " +
+                    std::to_string(Instance_.DepotNode),
+                {}, "give the solution as a TSPLIB tour file, which names the nodes");
         if (Solution_.Routes.empty())
             Solution_.Problems.push_back({TProblemKind::NoRoute, 0, "no route in the file"});
         return std::move(Solution_);
@@ -49,6 +54,16 @@ public:
 private:
     [[noreturn]] void Fail(int64_t line, std::string message, std::string_view word = {}) const {
         throw TSolutionFileError(Path_, line, std::move(message), Shown(word));
+    }
+
+    // An instance file given for the solution, said at its TYPE line.
+    void RefuseInstanceFile() const {
+        const TTourHeaderLine& type = Header_.Type;
+        if (type.Line != 0 &&
+            (EqualsIgnoringCase(type.Value, "cvrp") || EqualsIgnoringCase(type.Value, "dcvrp")))
+            throw TSolutionFileError(Path_, type.Line,
+                                     "this is an instance file (TYPE : " + type.Value +
+                                         "); the solution is the solver's output");
     }
 
     void ReadRoute(std::string_view text, int64_t line) {
@@ -105,7 +120,7 @@ private:
     }
 
     std::string Path_;
-    int32_t A_, B_;
+    TSolutionFor Instance_;
     TCvrpSolution Solution_;
     TTourHeader Header_;
     std::optional<TTourReader> Tour_;
@@ -115,13 +130,35 @@ private:
 
 } // namespace
 
-TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B) {
-    TSolverFileLines lines(path);
-    return ReadCvrpSolution(lines, A, B);
+TSolutionFor SolutionFor(const TCvrpInstance& instance) {
+    TSolutionFor target;
+    target.CustomerCount = instance.CustomerCount();
+    target.DepotNode = instance.DepotNode;
+    if (instance.Family) {
+        target.Family = true;
+        target.A = instance.Family->A;
+        target.B = instance.Family->B;
+    }
+    target.Name = instance.Name;
+    return target;
 }
 
-TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, int32_t A, int32_t B) {
-    TSolutionReader reader(lines.Path(), A, B);
+TSolutionFor SolutionForFamily(int32_t A, int32_t B) {
+    TSolutionFor target;
+    target.CustomerCount = A * B;
+    target.Family = true;
+    target.A = A;
+    target.B = B;
+    return target;
+}
+
+TCvrpSolution ReadCvrpSolution(const std::string& path, const TSolutionFor& instance) {
+    TSolverFileLines lines(path);
+    return ReadCvrpSolution(lines, instance);
+}
+
+TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, const TSolutionFor& instance) {
+    TSolutionReader reader(lines.Path(), instance);
     for (std::string_view text; lines.Next(text);)
         reader.Read(text, lines.Number());
     return reader.Finish(lines.Number());
@@ -137,13 +174,16 @@ std::string NumberingHint(const TCvrpSolution& solution) {
     const int64_t count = solution.CustomerCount;
     const int64_t watched[] = {0, 1, count, count + 1};
     TSeen seen[std::size(watched)];
+    int64_t largest = 0;
     for (const TSolutionRoute& route : solution.Routes)
-        for (std::size_t i = 0; i < route.Numbers.size(); ++i)
+        for (std::size_t i = 0; i < route.Numbers.size(); ++i) {
+            largest = std::max(largest, route.Numbers[i]);
             for (std::size_t w = 0; w < std::size(watched); ++w)
                 if (route.Numbers[i] == watched[w]) {
                     ++seen[w].Times;
                     seen[w].Inside |= i > 0 && i + 1 < route.Numbers.size();
                 }
+        }
     const TSeen &zero = seen[0], &one = seen[1], &last = seen[2], &beyond = seen[3];
     const auto numbered = [count] {
         return "customers are numbered 1 to " + std::to_string(count);
@@ -158,6 +198,11 @@ std::string NumberingHint(const TCvrpSolution& solution) {
         return "0 begins or ends the routes, as the depot would: the depot is left out";
     if (zero.Times > 0 && last.Times == 0)
         return "the numbers run from 0 to " + std::to_string(count - 1) + ": " + numbered();
+    // Past the VRPLIB nodes' shift by one: another instance's solution.
+    if (largest > count + 1)
+        return "the largest customer number is " + std::to_string(largest) +
+               ", as in a solution of an instance with " + std::to_string(largest) +
+               " customers: this one has " + std::to_string(count);
     return {};
 }
 
@@ -165,33 +210,6 @@ void RequireReadable(const TCvrpSolution& solution, const std::string& path) {
     if (solution.Problems.empty()) return;
     const TSolutionProblem& first = solution.Problems.front();
     throw TSolutionFileError(path, first.Line, first.Message, first.Token, NumberingHint(solution));
-}
-
-std::string WriteRoutePoints(const THost& host, const TPointTable& table,
-                             const TCvrpSolution& solution, platform::TFileTime started) {
-    const std::string target =
-        platform::TProgramFolder(host.ProgramFolder()).Solution() + "Solution.txt";
-    RemoveLeftPendingFiles(target, started);
-    TPendingFile pending(target);
-    TTextFile& file = pending.File();
-    const std::string depot = CoordinatesText(table.Points[0]);
-    for (const TSolutionRoute& route : solution.Routes) {
-        file.WriteLine(depot);
-        for (int32_t customer : route.Customers)
-            file.WriteLine(CoordinatesText(table.Points[customer]));
-        file.WriteLine(depot);
-    }
-    const std::string previous = target + ".previous";
-    return pending.PutInPlace(previous) ? previous : std::string();
-}
-
-std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path,
-                                  platform::TFileTime started) {
-    TPointTable table;
-    GenerateInstancePoints(host, table, A, B);
-    const TCvrpSolution solution = ReadCvrpSolution(path, A, B);
-    RequireReadable(solution, path);
-    return WriteRoutePoints(host, table, solution, started);
 }
 
 } // namespace geninst

@@ -10,9 +10,7 @@
 // TSPLIB tour layout (LKH-3), told by its TOUR_SECTION: see tourfile.h.
 #pragma once
 
-#include "instance/pointset.h"
-#include "platform/file.h"
-#include "platform/host.h"
+#include "instance/cvrpinstance.h"
 #include "vrplib/solution.h"
 
 #include <cstdint>
@@ -22,35 +20,31 @@ namespace geninst {
 
 class TSolverFileLines;
 
-// Reads the whole file, in either layout, against the A x B instance; a
-// problem of the solution is recorded. Raises TSolutionFileError for a file
-// that does not read (a malformed line, a tour for another instance), and
+TSolutionFor SolutionFor(const TCvrpInstance& instance);
+TSolutionFor SolutionForFamily(int32_t A, int32_t B);
+
+// Reads the whole file, in either layout, against the instance; a problem
+// of the solution is recorded. Raises TSolutionFileError for a file that
+// does not read (a malformed line, a tour for another instance, CVRPLIB
+// routes for an instance whose depot is not node 1, an instance file), and
 // the text layer's failures for the file itself.
-TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B);
+TCvrpSolution ReadCvrpSolution(const std::string& path, const TSolutionFor& instance);
 // The same from the lines of a file that is open, as they number them.
-TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, int32_t A, int32_t B);
+TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, const TSolutionFor& instance);
+// Against the family's A x B instance.
+inline TCvrpSolution ReadCvrpSolution(const std::string& path, int32_t A, int32_t B) {
+    return ReadCvrpSolution(path, SolutionForFamily(A, B));
+}
+inline TCvrpSolution ReadCvrpSolution(TSolverFileLines& lines, int32_t A, int32_t B) {
+    return ReadCvrpSolution(lines, SolutionForFamily(A, B));
+}
 
 // One line for numbers that look shifted by one (VRPLIB nodes, numbers from
-// 0, the depot written as 1 or 0); empty when they do not.
+// 0, the depot written as 1 or 0), or that go well past the customers, as
+// those of another instance's solution; empty when they do not.
 std::string NumberingHint(const TCvrpSolution& solution);
 
 // Raises TSolutionFileError for the first problem that reading found.
 void RequireReadable(const TCvrpSolution& solution, const std::string& path);
-
-// Replaces Solution/Solution.txt with the coordinates of each route, from
-// the depot and back to it, one point a line. The file is written beside
-// and then put in place, so a failure leaves the old one as it was; the old
-// one is kept as Solution/Solution.txt.previous, whose path is returned
-// (empty when there was no Solution.txt). New files that a killed run left
-// beside Solution.txt, last written before `started` (the start of the
-// command), are removed first.
-std::string WriteRoutePoints(const THost& host, const TPointTable& table,
-                             const TCvrpSolution& solution, platform::TFileTime started);
-
-// Solution/Solution.txt from the solution at `path` for the A x B instance,
-// once the whole file has read without a problem; returns as
-// WriteRoutePoints does.
-std::string WriteSolutionFileFrom(THost& host, int32_t A, int32_t B, const std::string& path,
-                                  platform::TFileTime started);
 
 } // namespace geninst

@@ -89,15 +89,28 @@ void TTourReader::Read(std::string_view text, int64_t line) {
     }
 }
 
-void TTourReader::CheckName(int32_t A, int32_t B) const {
+void TTourReader::CheckName(const TSolutionFor& instance) const {
     const TTourHeaderLine& name = Header_.Name;
-    // LKH-3 adds the cost and ".tour" to the instance's name.
-    const std::string_view instance = std::string_view(name.Value).substr(0, name.Value.find('.'));
-    if (name.Line == 0 || IsNameOf(instance, A, B)) return;
+    if (name.Line == 0) return;
+    if (!instance.Family) {
+        // LKH-3 adds the cost and ".tour" to the instance's name, which may
+        // hold points of its own.
+        const std::string_view value = name.Value;
+        if (instance.Name.empty() || value == instance.Name ||
+            (value.starts_with(instance.Name) && value[instance.Name.size()] == '.'))
+            return;
+        Fail(name.Line,
+             "the tour is for the instance " + Quoted(value.substr(0, value.find('.'))) +
+                 ", not for " + Quoted(instance.Name),
+             value, "give the instance file that was solved");
+    }
+    const int32_t A = instance.A, B = instance.B;
+    const std::string_view family = std::string_view(name.Value).substr(0, name.Value.find('.'));
+    if (IsNameOf(family, A, B)) return;
     Fail(name.Line,
-         "the tour is for the instance " + Quoted(instance) + ", not for A=" + IntegerText(A) +
+         "the tour is for the instance " + Quoted(family) + ", not for A=" + IntegerText(A) +
              " B=" + IntegerText(B),
-         instance, "give the A and B, or the preset, of the instance that was solved");
+         family, "give the A and B, or the preset, of the instance that was solved");
 }
 
 int64_t TTourReader::CheckedDimension(int64_t nodes, int64_t copies) const {
@@ -131,23 +144,26 @@ void TTourReader::ReadCost(TCvrpSolution& solution) const {
     }
 }
 
-void TTourReader::Finish(TCvrpSolution& solution, int32_t A, int32_t B, int64_t lastLine) const {
+void TTourReader::Finish(TCvrpSolution& solution, const TSolutionFor& instance,
+                         int64_t lastLine) const {
     const TTourHeaderLine& type = Header_.Type;
     if (type.Line != 0 && Lower(type.Value) != "tour")
         Fail(type.Line, "TYPE " + Quoted(type.Value) + ": a tour file has TYPE : TOUR", type.Value);
-    CheckName(A, B);
+    CheckName(instance);
     if (!Ended_) Fail(lastLine, "the tour does not end with -1");
     ReadCost(solution);
 
-    const int64_t nodes = static_cast<int64_t>(A) * B + 1;
+    const int64_t nodes = int64_t{instance.CustomerCount} + 1;
+    const int64_t depot = instance.DepotNode;
     const auto copies = std::count_if(Nodes_.begin(), Nodes_.end(),
                                       [&](const TNode& node) { return node.Number > nodes; });
     const int64_t dimension = CheckedDimension(nodes, copies);
-    auto isDepot = [&](int64_t n) { return n == 1 || (n > nodes && n <= dimension); };
+    auto isDepot = [&](int64_t n) { return n == depot || (n > nodes && n <= dimension); };
     const auto first = std::find_if(Nodes_.begin(), Nodes_.end(),
                                     [&](const TNode& node) { return isDepot(node.Number); });
     if (first == Nodes_.end() && !Nodes_.empty())
-        Fail(Nodes_.front().Line, "the tour does not visit the depot, node 1");
+        Fail(Nodes_.front().Line,
+             "the tour does not visit the depot, node " + std::to_string(depot));
 
     // Around the cycle from the first depot on, and back to it.
     const std::size_t start = static_cast<std::size_t>(first - Nodes_.begin());
@@ -160,9 +176,13 @@ void TTourReader::Finish(TCvrpSolution& solution, int32_t A, int32_t B, int64_t 
             continue;
         }
         if (route.Numbers.empty()) route.Line = node.Line;
-        route.Numbers.push_back(node.Number == INT64_MAX ? -1 : node.Number - 1);
-        if (node.Number >= 2 && node.Number <= nodes)
-            route.Customers.push_back(static_cast<int32_t>(node.Number - 1));
+        // Customer k is node k + 1 when the depot is node 1; the nodes past
+        // the depot shift so in any case.
+        const int64_t customer =
+            node.Number >= 1 && node.Number < depot ? node.Number : node.Number - 1;
+        route.Numbers.push_back(node.Number == INT64_MAX ? -1 : customer);
+        if (node.Number >= 1 && node.Number <= nodes)
+            route.Customers.push_back(static_cast<int32_t>(customer));
         else
             solution.Problems.push_back({TProblemKind::UnknownCustomer, node.Line,
                                          "node " + Quoted(node.Word) + " is not in 1.." +

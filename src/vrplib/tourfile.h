@@ -12,8 +12,9 @@
 //   -1
 //   EOF
 //
-// Node 1 is the depot and node k + 1 customer k, as in the exported file;
-// the nodes above A x B + 1 are copies of the depot, one for each vehicle
+// Node 1 is the depot and node k + 1 customer k, as in the exported file
+// (an instance file may put its depot at another node, which the tour names
+// as such); the nodes above the instance's are copies of the depot, one for each vehicle
 // but the first, and DIMENSION counts them. The depot and its copies cut the
 // tour, a cycle, into routes; two of them side by side are a vehicle left
 // unused. -1 ends the tour.
@@ -52,8 +53,8 @@ public:
 
     // Puts the routes and the cost into `solution`, which may hold a cost
     // line already. Raises TSolutionFileError when the header does not fit
-    // the A x B instance or the tour does not end; `lastLine` is the file's.
-    void Finish(TCvrpSolution& solution, int32_t A, int32_t B, int64_t lastLine) const;
+    // the instance or the tour does not end; `lastLine` is the file's.
+    void Finish(TCvrpSolution& solution, const TSolutionFor& instance, int64_t lastLine) const;
 
 private:
     struct TNode {
@@ -64,7 +65,7 @@ private:
 
     [[noreturn]] void Fail(int64_t line, std::string message, std::string_view word = {},
                            std::string hint = {}) const;
-    void CheckName(int32_t A, int32_t B) const;
+    void CheckName(const TSolutionFor& instance) const;
     // The tour's DIMENSION, checked against `nodes`, or INT64_MAX without one.
     int64_t CheckedDimension(int64_t nodes, int64_t copies) const;
     void ReadCost(TCvrpSolution& solution) const;

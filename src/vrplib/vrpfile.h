@@ -2,12 +2,10 @@
 // the depot, node k + 1 point k of the point set.
 #pragma once
 
-#include "instance/pointset.h"
 #include "platform/host.h"
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
 namespace geninst {
@@ -24,19 +22,25 @@ std::string VrpInstanceName(int32_t A, int32_t B, uint8_t preset);
 struct TVrpOptions {
     int32_t Capacity = 0;
     std::optional<int32_t> Vehicles; // the VEHICLES line only when given
+    // The DISTANCE and SERVICE_TIME lines, each only when given.
+    std::optional<double> MaxDistance;
+    std::optional<double> ServiceTime;
 };
 
-// Writes the CVRP file of the A x B instance, whose `points` FamilyPoints
-// made, at `path`, beside it first and then in its place, so that a failure
-// or a kill leaves the old file whole and a link at `path` is replaced, never
-// written through. Raises TRangeError, before the file is touched, for an
-// instance without customers, a capacity or vehicle count below 1, a
-// capacity below the largest demand, or vehicles that together carry less
-// than the total demand.
-void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
-                   std::span<const TInstancePoint> points, const TVrpOptions& options);
-// The same with the points made here: also raises the TInstanceSizeError of
-// FamilyPoints, after the options' failures.
+// A real number of the file's head: the shortest text that reads back as
+// `value`, without an exponent ("650", "37.5", "0.001").
+std::string HeadNumberText(double value);
+
+// Writes the CVRP file at `path`, beside it first and then in its place, so
+// that a failure or a kill leaves the old file whole and a link at `path` is
+// replaced, never written through. The points are FamilyInstance's, which
+// tells `host` how many lie beyond +-300. Raises TRangeError, before the
+// file is touched, for an instance without customers or of more than
+// MaxFamilyPoints points, a capacity or vehicle count below 1, a capacity
+// below the largest demand, vehicles that together carry less than the total
+// demand, a route-length limit that is not above 0 or a service time below
+// 0, or a customer too far from the depot for a route to it and back within
+// the limit.
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options);
 

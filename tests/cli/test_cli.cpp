@@ -205,14 +205,18 @@ TEST(CommandLine, HelpVersionAndPresets) {
         std::vector<const char*> Needed;
     } commands[] = {
         {"generate", {"--preset N"}},
-        {"export", {"--preset N", "--capacity Q (required)", "--vehicles K", "--output FILE"}},
+        {"export",
+         {"--preset N", "--capacity Q (required)", "--vehicles K", "--max-distance L",
+          "--service-time S", "--output FILE"}},
         {"instance", {"--no-wait", "--output PREFIX", "--verbose"}},
         {"solution", {"--no-wait", "--sol FILE", "--output PREFIX", "--verbose"}},
         {"figure",
-         {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H"}},
+         {"--sol FILE", "--format LIST", "--output PREFIX", "--title TEXT", "--size W,H",
+          "or the path of a CVRP instance file"}},
         {"check",
-         {"--sol FILE (required)", "--capacity Q (required)", "--rounding nint|round|exact|none",
-          "--json"}},
+         {"--sol FILE (required)", "--capacity Q", "--max-distance L", "--service-time S",
+          "--rounding nint|round|trunc|dimacs|exact|none", "--json",
+          "or the path of a CVRP instance file"}},
     };
     for (const auto& c : commands) {
         r = RunCli({c.Command, "--help"});
@@ -528,10 +532,12 @@ TEST(CommandLine, PointCountsOtherThanAxBOrNoPointLinesAreSaid) {
         EXPECT_EQ(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')),
                   5 + 1 + records + 1 + c.PointLines)
             << c.File;
-        if (c.PointLines == 200 && c.Arguments.size() > 2)
+        if (c.PointLines == 200 && c.Arguments.size() > 2) {
             EXPECT_TRUE(text.ends_with("\r\n0 0 0\r\n")) << c.File;
-        if (c.PointLines == 0)
+        }
+        if (c.PointLines == 0) {
             EXPECT_TRUE(text.ends_with("\r\n0 0 999999 0 0 \r\n0 0 \r\n")) << c.File;
+        }
     }
 }
 

@@ -75,7 +75,9 @@ TEST(CommandLineProgram, EachCommandAsAScriptRunsIt) {
         EXPECT_EQ(r.Exit, c.Exit) << line << "\n" << r.Err;
         EXPECT_EQ(r.Out, c.Out) << line;
         EXPECT_TRUE(r.Err.starts_with(c.ErrStart)) << line << "\n" << r.Err;
-        if (c.ErrStart.empty()) EXPECT_EQ(r.Err, "") << line;
+        if (c.ErrStart.empty()) {
+            EXPECT_EQ(r.Err, "") << line;
+        }
     }
     EXPECT_TRUE(host.Exists("Data/Fendru_H_1_Instance_20_10.txt"));
     EXPECT_FALSE(host.Exists("tmp/PWNED"));

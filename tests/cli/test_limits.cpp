@@ -128,6 +128,6 @@ TEST_P(Limits, EveryAAndBEndsAndARefusalTouchesNoFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Commands, Limits, ::testing::ValuesIn(Commands),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& test) { return std::string(test.param.Name); });
 
 } // namespace

@@ -1,5 +1,5 @@
 // export, check and solution --sol through the real geninst-cli.
-#include "vrplib/checkreport.h"
+#include "cli/checkreport.h"
 
 #include "support/program_folder.h"
 #include "vrplib/badsolutions.h"
@@ -212,6 +212,10 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
         {{"export", "H1", "--capacity", "100", "--output", "%fData"},
          "geninst-cli: %fData: a folder, where a file belongs",
          "Accès au fichier refusé."},
+        {{"export", "H2", "--capacity", "550", "--max-distance", "359"},
+         "",
+         "The route-length limit 359 is below 360, the length of the route to customer 201 and "
+         "back: no solution can exist."},
         {{"check", "H1", "--sol", "%fmissing.sol", "--capacity", "100"},
          "geninst-cli: %fmissing.sol: the file does not exist",
          "Fichier introuvable.",
@@ -258,13 +262,38 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         {{"check", "H1", "--sol", "x.sol", "--capacity", "0"},
          "--capacity takes an integer from 1 to 2147483647, not '0'"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--rounding", "halfup"},
-         "--rounding takes nint, round, exact or none, not 'halfup'"},
+         "--rounding takes nint, round, trunc, dimacs, exact or none, not 'halfup'"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--vehicles", "0"},
          "--vehicles takes an integer from 1 to 2147483647, not '0'"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--preset", "3"},
          "unknown option --preset"},
         {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--json", "--json"},
          "--json is given twice"},
+        {{"export", "H1", "--capacity", "100", "--max-distance", "0"},
+         "--max-distance takes a number above 0 with a point for decimals, such as 650 or 37.5, "
+         "not '0'"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--max-distance", "6.5e2"},
+         "--max-distance takes a number above 0 with a point for decimals, such as 650 or 37.5, "
+         "not '6.5e2'"},
+        {{"export", "H1", "--capacity", "100", "--max-distance", "1.2.3"},
+         "--max-distance takes a number above 0 with a point for decimals, such as 650 or 37.5, "
+         "not '1.2.3'"},
+        {{"export", "H1", "--capacity", "100", "--max-distance", "."},
+         "--max-distance takes a number above 0 with a point for decimals, such as 650 or 37.5, "
+         "not '.'"},
+        {{"check", "H1", "--sol", "x.sol", "--capacity", "100", "--service-time", "-1", "--json"},
+         "--service-time takes a number from 0 up with a point for decimals, such as 650 or "
+         "37.5, not '-1'"},
+        {{"export", "H1", "--capacity", "100", "--service-time", "650,5"},
+         "--service-time takes a number from 0 up with a point for decimals, such as 650 or "
+         "37.5, not '650,5'"},
+        {{"export", "H1", "--capacity", "100", "--service-time", " 5"},
+         "--service-time takes a number from 0 up with a point for decimals, such as 650 or "
+         "37.5, not ' 5'"},
+        {{"export", "H1", "--capacity", "100", "--max-distance", "1" + std::string(400, '0')},
+         "--max-distance takes a number above 0 with a point for decimals, such as 650 or 37.5, "
+         "not '1" +
+             std::string(400, '0') + "'"},
         {{"solution", "H1", "--sol"}, "--sol needs a value: FILE"},
         {{"solution", "H1", "--sol", "x.sol", "--capacity", "100"}, "unknown option --capacity"},
     };
@@ -276,7 +305,7 @@ TEST_F(SolverCommands, WrongUsageExitsTwoNamingTheArgument) {
         // With --json, check says it on standard output too.
         const bool json =
             std::find(c.Arguments.begin(), c.Arguments.end(), "--json") != c.Arguments.end();
-        EXPECT_EQ(r.Out, json ? geninst::CheckErrorJson({}, c.FirstLine, {}) : "") << what;
+        EXPECT_EQ(r.Out, json ? geninst::cli::CheckErrorJson({}, c.FirstLine, {}) : "") << what;
     }
 }
 
@@ -526,12 +555,24 @@ TEST_F(SolverCommands, CheckSaysEveryOutcomeAsOneJsonObject) {
          {"H" + odd},
          2,
          "[.valid, .problems, .error.file, .error.cause]",
-         "[false,[],null,\"unknown preset 'H\\\"q\\\\\xC3\xA9' (H1 to H5)\"]"},
+         "[false,[],null,\"unknown preset 'H\\\"q\\\\\xC3\xA9', and no file of that name\"]"},
         {"a line that does not read", "Route #1: 1 2\nRoute #2: 3\nRoute #3: 4 " + odd + "\n",
          small, 3, "[.valid, .error.line, .error.cause, (.error.file | endswith(\"given.sol\"))]",
          "[false,3,\"'\\\"q\\\\\xC3\xA9' is not a customer number\",true]"},
         {"no file", std::nullopt, small, 3, "[.valid, .error.line, .error.cause, .error.hint]",
          "[false,null,\"Fichier introuvable\",\"the file does not exist\"]"},
+        {"over the limit",
+         "Route #1: 1 2\nRoute #2: 3 4\n",
+         {"--a", "4", "--b", "1", "--max-distance", "102.5", "--service-time", "0.5"},
+         1,
+         "[.valid, .max_distance, .service_time, [.routes[].duration], .problems[1].kind]",
+         "[false,102.5,0.5,[103,103],\"over_limit\"]"},
+        {"a service time alone",
+         "Route #1: 1 2\nRoute #2: 3 4\n",
+         {"--a", "4", "--b", "1", "--service-time", "2"},
+         0,
+         "[.valid, .max_distance, .service_time, [.routes[].duration]]",
+         "[true,null,2,[106,106]]"},
     };
     for (const auto& c : cases) {
         std::filesystem::remove(geninst::testing::Utf8Path(path));
@@ -633,6 +674,56 @@ std::string RoutesInARow(int customers, int length,
     return text;
 }
 
+// Customers in order of their angle, then of their distance from the depot,
+// cut into routes as soon as the next one would overload the vehicle or
+// take the route, back to the depot, beyond `limit` under nint: a solver of
+// the test's own.
+std::vector<std::vector<int>> LimitedSweep(const geninst::testing::TVrpInstance& instance,
+                                           double limit) {
+    const auto& nodes = instance.Nodes;
+    const auto arc = [&](int from, int to) {
+        return std::floor(std::hypot(nodes[from].X - nodes[to].X, nodes[from].Y - nodes[to].Y) +
+                          0.5);
+    };
+    const auto angle = [&](int c) {
+        const double a = std::atan2(nodes[c].Y, nodes[c].X);
+        return a < 0 ? a + 2 * std::numbers::pi : a;
+    };
+    std::vector<int> order;
+    for (int customer = 1; customer < instance.Dimension; ++customer)
+        order.push_back(customer);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        return std::pair(angle(a), arc(0, a)) < std::pair(angle(b), arc(0, b));
+    });
+    std::vector<std::vector<int>> routes;
+    int load = 0, last = 0;
+    double length = 0; // so far, without the way back
+    for (int customer : order) {
+        const int demand = nodes[customer].Demand;
+        if (routes.empty() || load + demand > instance.Capacity ||
+            length + arc(last, customer) + arc(customer, 0) > limit) {
+            routes.emplace_back();
+            load = 0;
+            last = 0;
+            length = 0;
+        }
+        routes.back().push_back(customer);
+        load += demand;
+        length += arc(last, customer);
+        last = customer;
+    }
+    return routes;
+}
+
+// Each route's "duration" in the JSON of check, in order.
+std::vector<double> Durations(const std::string& json) {
+    std::vector<double> durations;
+    const std::string key = "\"duration\":";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1))
+        durations.push_back(std::stod(json.substr(at + key.size())));
+    return durations;
+}
+
 } // namespace
 
 TEST_F(SolverCommands, PointsBeyond300AreSaidInOneLine) {
@@ -708,4 +799,85 @@ TEST_F(SolverCommands, ChecksAnInstanceOf1200Customers) {
     EXPECT_NE(r.Out.find("line 240: customer '1201' is not in 1..1200"), std::string::npos)
         << r.Out;
     EXPECT_NE(r.Out.find("customer 1200 is not visited"), std::string::npos) << r.Out;
+}
+
+// The round trip of a limited instance: exported, solved by the test's own
+// solver within the limit, checked valid; a sweep by the capacity alone
+// has routes beyond it, which check lists.
+TEST_F(SolverCommands, ALimitedInstanceSolvedWithinItsLimitChecksValid) {
+    const std::string vrp = Host.PathOf("h2.vrp");
+    Result r = Cli({"export", "H2", "--capacity", "550", "--max-distance", "650", "--output", vrp});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    std::string error;
+    const auto instance = geninst::testing::ReadLenient(Host.ReadFile("h2.vrp"), error);
+    ASSERT_TRUE(instance) << error;
+    ASSERT_EQ(instance->Keys.at("DISTANCE"), "650");
+    const double limit = std::stod(instance->Keys.at("DISTANCE"));
+
+    const auto solve = [&](double within, const std::string& name) {
+        std::string text;
+        const auto routes = LimitedSweep(*instance, within);
+        for (std::size_t i = 0; i < routes.size(); ++i) {
+            text += "Route #" + std::to_string(i + 1) + ":";
+            for (int customer : routes[i])
+                text += " " + std::to_string(customer);
+            text += "\n";
+        }
+        Host.WriteFile(name, text);
+        return Host.PathOf(name);
+    };
+    const std::vector<std::string> check{"check",          "H2",  "--capacity", "550",
+                                         "--max-distance", "650", "--sol"};
+    auto checked = check;
+    checked.push_back(solve(limit, "limited.sol"));
+    r = Cli(checked);
+    EXPECT_EQ(r.Exit, 0) << r.Out;
+    EXPECT_NE(r.Out.find("240 customers, capacity 550, limit 650, rounding nint, no cost line\n"
+                         "Valid solution\n"),
+              std::string::npos)
+        << r.Out;
+    checked.push_back("--json");
+    r = Cli(checked);
+    EXPECT_EQ(r.Exit, 0) << r.Out;
+    const std::vector<double> durations = Durations(r.Out);
+    ASSERT_FALSE(durations.empty()) << r.Out;
+    const double longest = *std::max_element(durations.begin(), durations.end());
+    EXPECT_LE(longest, 650);
+    EXPECT_GT(longest, 600) << "the limit shapes the routes";
+
+    // Without the limit the sweep makes longer routes, each one listed.
+    checked = check;
+    checked.insert(checked.end(), {solve(1e9, "unlimited.sol"), "--json"});
+    r = Cli(checked);
+    EXPECT_EQ(r.Exit, 1) << r.Out;
+    int over = 0;
+    for (double duration : Durations(r.Out))
+        over += duration > 650;
+    EXPECT_GT(over, 0) << r.Out;
+    int listed = 0;
+    for (std::size_t at = r.Out.find("\"kind\":\"over_limit\""); at != std::string::npos;
+         at = r.Out.find("\"kind\":\"over_limit\"", at + 1))
+        ++listed;
+    EXPECT_EQ(listed, over) << r.Out;
+}
+
+TEST_F(SolverCommands, CheckShowsTheDurationsWithALimitOrAServiceTime) {
+    Result r = CheckTable(geninst::testing::TwoRoutes, {"--service-time", "2"});
+    EXPECT_EQ(r.Exit, 0) << r.Out;
+    EXPECT_EQ(r.Out, "Route  Line  Customers    Load      Distance      Duration  Visits\n"
+                     "    1     1          2      40           102           106  1 2\n"
+                     "    2     2          2      40           102           106  3 4\n"
+                     "Total                4      80           204           212\n"
+                     "\n"
+                     "4 customers, capacity 40, service time 2, rounding nint, no cost line\n"
+                     "Valid solution\n");
+    r = CheckTable(geninst::testing::TwoRoutes,
+                   {"--max-distance", "105.9", "--service-time", "2", "--rounding", "exact"});
+    EXPECT_EQ(r.Exit, 1) << r.Out;
+    EXPECT_NE(r.Out.find("limit 105900, service time 2000, rounding exact, no cost line\n"
+                         "Not valid, 2 problems:\n"
+                         "  line 1: route 1 is 106426 long with its service times, over the "
+                         "limit 105900\n"),
+              std::string::npos)
+        << r.Out;
 }

@@ -145,7 +145,9 @@ TEST(Form1Logic, ButtonsCallTheirCommandOrShowTheFailure) {
                               : std::vector<std::string>{"failure " + c.Failure};
         EXPECT_EQ(view.Done, failures) << c.Name << ": the edit boxes are never written";
         EXPECT_EQ(host.Messages, c.Messages) << c.Name;
-        if (!c.Written.empty()) EXPECT_TRUE(host.Exists(c.Written)) << c.Name;
+        if (!c.Written.empty()) {
+            EXPECT_TRUE(host.Exists(c.Written)) << c.Name;
+        }
         const bool plot = c.Button != Button2 && c.Failure.empty();
         EXPECT_EQ(host.Started.size(), plot ? 1u : 0u) << c.Name;
         if (plot) {

@@ -125,7 +125,9 @@ TEST(Placement, TheWindowOpensInsideTheScreenAtEachSizeAndScale) {
         EXPECT_EQ(frame.size(), QSize(885, 540)) << name;
         EXPECT_EQ(frame.topLeft(), c.Expected)
             << name << ", area " << areaWidth << "x" << areaHeight;
-        if (area.width() >= 885 && area.height() >= 540) EXPECT_TRUE(area.contains(frame)) << name;
+        if (area.width() >= 885 && area.height() >= 540) {
+            EXPECT_TRUE(area.contains(frame)) << name;
+        }
         // The screen is what the case asked for.
         const double scale = *c.Scale ? std::stod(c.Scale) : 1.0;
         EXPECT_DOUBLE_EQ(ratio, c.Dpr * scale) << name;

@@ -177,7 +177,9 @@ TEST_F(Generation, PointCountDecidesThePointLines) {
             for (int k = 201; k <= 250; ++k)
                 EXPECT_EQ(lines[6 + k], "0 0 0");
         }
-        if (count == 100) EXPECT_EQ(lines.back(), "142.6584 -46.3525 10"); // circle 5 ends
+        if (count == 100) {
+            EXPECT_EQ(lines.back(), "142.6584 -46.3525 10"); // circle 5 ends
+        }
     }
 }
 
@@ -269,7 +271,7 @@ TEST_F(Generation, InputOutsideTheDataModelIsRefusedBeforeAnyFile) {
     EXPECT_EQ(Failure(20, 10, 2).Message, "Nombre de points trop grand : 501 (au plus 500)");
     EXPECT_EQ(Failure(30, 20, 3).Message, "Instance hors limites : A=30 B=20 (au plus 500 points)");
     EXPECT_EQ(Failure(-1, 10, 3).Message, "Instance hors limites : A=-1 B=10 (au plus 500 points)");
-    for (uint8_t preset : {1, 2, 3}) {
+    for (uint8_t preset : std::initializer_list<uint8_t>{1, 2, 3}) {
         EXPECT_FALSE(Host.Exists(FileOf(20, 10, preset)));
         EXPECT_FALSE(Host.Exists(FileOf(30, 20, preset)));
     }

@@ -254,7 +254,9 @@ TEST(PointsOutsideFrame, CountsEachPointBeyond300Once) {
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "A=" << c.A << " B=" << c.B);
         const int32_t expected = counted(c.A, c.B);
-        if (c.Outside) EXPECT_EQ(expected, *c.Outside);
+        if (c.Outside) {
+            EXPECT_EQ(expected, *c.Outside);
+        }
         EXPECT_EQ(PointsOutsideFrame(FamilyPoints(c.A, c.B)), expected);
     }
     // As many points as the window's messages name.

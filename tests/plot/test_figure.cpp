@@ -227,7 +227,9 @@ TEST(FigureFormats, MarksAndKeyAsLargeInEveryFormat) {
     EXPECT_EQ(pngKey.size(), 3u) << "quantity 10, quantity 30, depot";
     for (const TBox& box : pngShapes)
         ASSERT_GT(box.Width(), 4) << "a shape found in the PNG: " << box;
-    const auto near = [](double value, double png) { return std::abs(value - png) <= 0.15 * png; };
+    const auto near = [](double value, double inPng) {
+        return std::abs(value - inPng) <= 0.15 * inPng;
+    };
     for (const char* file : {"h3.pdf", "h3.svg"}) {
         const TPicture picture = Rendered(folder, file, side, side);
         const TBox frame = Frame(picture);
@@ -340,10 +342,11 @@ void ExpectRoutesApart(const std::vector<TLineStyle>& styles,
     for (std::size_t a = 0; a < routes.size(); ++a)
         for (std::size_t b = a + 1; b < routes.size(); ++b) {
             const int apart = std::abs(routes[a].Spoke - routes[b].Spoke);
-            if (std::min(apart, H5Spokes - apart) <= 1)
+            if (std::min(apart, H5Spokes - apart) <= 1) {
                 EXPECT_NE(styles[a].Colour, styles[b].Colour)
                     << source << ": routes " << a + 1 << " and " << b + 1 << ", on spokes "
                     << routes[a].Spoke << " and " << routes[b].Spoke;
+            }
         }
     std::set<TLineStyle> first40;
     for (std::size_t r = 0; r < 40; ++r)
@@ -451,6 +454,8 @@ TEST(FigureFormats, CostUnderTheRoundingAsCheckGivesIt) {
         {{}, "nint"},
         {{"--rounding", "nint"}, "nint"},
         {{"--rounding", "round"}, "round"},
+        {{"--rounding", "trunc"}, "trunc"},
+        {{"--rounding", "dimacs"}, "dimacs, tenths"},
         {{"--rounding", "exact"}, "exact, thousandths"},
         {{"--rounding", "none"}, "none"},
     };
@@ -648,4 +653,65 @@ TEST(FigureFormats, AnInstanceOf1200Customers) {
     const TBox left = ShapeAt(picture, column(-900), middle, 3);
     EXPECT_GT(left.Width(), 2) << left;
     EXPECT_NEAR(left.Left, column(-900), 6) << left;
+}
+
+// An instance that is not the family's: the frame fitted to its points,
+// square with equal axes, no circles, one mark for every customer and a key
+// of two entries.
+TEST(FigureFormats, AnyInstanceFileInAFrameFittedToItsPoints) {
+    TProgramFolder folder;
+    folder.WriteFile("r.vrp", "NAME : R-n5\nTYPE : CVRP\nDIMENSION : 5\nEDGE_WEIGHT_TYPE : EUC_2D\n"
+                              "CAPACITY : 10\nNODE_COORD_SECTION\n1 500 300\n2 100 250\n"
+                              "3 900 420\n4 300 400\n5 700 260\nDEMAND_SECTION\n1 0\n2 30\n3 10\n"
+                              "4 10\n5 30\nDEPOT_SECTION\n1\n-1\nEOF\n");
+    // Over routes the marks are dark, which the picture's reading finds.
+    folder.WriteFile("r.sol", "Route #1: 1 3\nRoute #2: 2 4\n");
+    const TProgramResult result =
+        folder.Cli({"figure", folder.PathOf("r.vrp"), "--sol", folder.PathOf("r.sol"), "--format",
+                    "png,svg", "--output", folder.PathOf("r")});
+    ASSERT_EQ(result.Exit, 0) << result.Err;
+    const std::string script = folder.ReadFile("tmp/figure.gp");
+    EXPECT_EQ(script.find("set object"), std::string::npos) << "no circles";
+
+    constexpr int side = 1600;
+    const TPicture png = Rendered(folder, "r.png", side, side);
+    const TBox frame = Frame(png);
+    EXPECT_LE(std::abs(frame.Width() - frame.Height()), 1) << frame;
+    // The longer side, 800 along x, and a little beyond; y in the middle.
+    const double limit = 400 * 1.08, centreX = 500, centreY = 335;
+    for (const auto& [x, y] : {std::pair{100.0, 250.0}, {900.0, 420.0}, {300.0, 400.0}}) {
+        const double px = frame.Left + (x - centreX + limit) / (2 * limit) * frame.Width();
+        const double py = frame.Bottom - (y - centreY + limit) / (2 * limit) * frame.Height();
+        EXPECT_GT(ShapeAt(png, int(std::lround(px)), int(std::lround(py)), 4).Width(), 4)
+            << "the customer at " << x << "," << y;
+    }
+    EXPECT_EQ(KeyEntries(png, side / 32).size(), 2u) << "customer, depot";
+    const std::vector<std::string> texts = SvgTexts(folder.ReadFile("r.svg"));
+    // Nodes 2 and 4, then 3 and 5: 403 + 250 + 224 and 418 + 256 + 204.
+    for (const char* shown : {"R-n5", "2 routes, cost 1755 (nint)", "customer", "depot"})
+        EXPECT_TRUE(Shows(texts, shown)) << shown << ": " << ::testing::PrintToString(texts);
+    EXPECT_FALSE(Shows(texts, "quantity 10"));
+}
+
+// The family's exported file drawn as any instance file, with a solution:
+// the routes' cost as check gives it for the file and for the preset alike.
+TEST(FigureFormats, AnExportedFileAndItsSolution) {
+    TProgramFolder folder;
+    folder.WriteFile("h3.sol", SourceFile("docs/figures/h3-sweep.sol"));
+    const std::string vrp = folder.PathOf("h3.vrp"), sol = folder.PathOf("h3.sol");
+    ASSERT_EQ(folder.Cli({"export", "H3", "--capacity", "150", "--output", vrp}).Exit, 0);
+    const TProgramResult checked = folder.Cli({"check", vrp, "--sol", sol});
+    EXPECT_EQ(checked.Exit, 0) << checked.Out;
+    EXPECT_EQ(checked.Out, folder.Cli({"check", "H3", "--sol", sol, "--capacity", "150"}).Out);
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(checked.Out, total, std::regex(R"(\nTotal +\d+ +\d+ +(\S+)\n)")))
+        << checked.Out;
+    const TProgramResult drawn = folder.Cli({"figure", vrp, "--sol", sol, "--format", "svg"});
+    ASSERT_EQ(drawn.Exit, 0) << drawn.Err;
+    const std::vector<std::string> texts = SvgTexts(folder.ReadFile("tmp/figure.svg"));
+    for (const std::string& shown :
+         {std::string("Fendru-H3-n281"), "38 routes, cost " + total[1].str() + " (nint)",
+          std::string("customer")})
+        EXPECT_TRUE(Shows(texts, shown)) << shown << ": " << ::testing::PrintToString(texts);
+    EXPECT_EQ(folder.ReadFile("tmp/figure.gp").find("set object"), std::string::npos);
 }

@@ -57,7 +57,8 @@ TEST(FigureFrame, FollowsTheOutermostCircleWithItsMargin) {
         GenerateInstancePoints(host, table, a, b);
         TFigure figure;
         figure.Title = "frame";
-        figure.Points = PointsOf(table);
+        const TCvrpInstance instance = FamilyInstance(table, a, b, 0);
+        figure.Instance = &instance;
         figure.Circles = b;
         figure.Files = {{TFigureFormat::Svg, host.PathOf("tmp/figure.svg")}};
         const TFrame frame = FrameOf(FigureScript(figure));

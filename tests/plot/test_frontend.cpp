@@ -353,7 +353,9 @@ TEST(Screen, TheXCookieOfTheDisplayFromTheAuthorityFile) {
     for (const auto& c : cases) {
         const auto found = FindXCookie(c.File, c.Family, c.Address, "7");
         EXPECT_EQ(found ? std::optional(found->Data) : std::nullopt, c.Found) << c.Name;
-        if (found) EXPECT_EQ(found->Name, mit) << c.Name;
+        if (found) {
+            EXPECT_EQ(found->Name, mit) << c.Name;
+        }
     }
 }
 
@@ -629,7 +631,9 @@ TEST(FrontEnd, FeedsTheTranslatedScriptToGnuplotOnceAndLeavesTheFile) {
         EXPECT_EQ(fed.Platform, c.Platform) << c.Name;
         EXPECT_EQ(fed.Err, c.Err) << c.Name;
         // Without a screen to reach, gnuplot is not told of one.
-        if (c.Screen.empty()) EXPECT_EQ(fed.Screen, "/") << c.Name;
+        if (c.Screen.empty()) {
+            EXPECT_EQ(fed.Screen, "/") << c.Name;
+        }
         EXPECT_EQ(host.ReadFile("tmp/genere.plt"), script);
     }
     struct stat after {};

@@ -994,8 +994,9 @@ TEST(Figure, AFailureLeavesNoFigureUnderItsNameAndSaysWhatToDo) {
         EXPECT_FALSE(folder.Exists("figures/h1.png")) << c.Case;
         EXPECT_EQ(std::distance(fs::directory_iterator(folder.PathOf("figures")), {}), 1)
             << c.Case << ": nothing half drawn beside it";
-        if (c.Case == std::string("gnuplot fails"))
+        if (c.Case == std::string("gnuplot fails")) {
             EXPECT_TRUE(result.Err.starts_with("gnuplot: broke\n")) << result.Err;
+        }
     }
 }
 
@@ -1077,7 +1078,7 @@ TEST(Figure, WrongUsage) {
         {{"--subtitle", "two\nlines"}, "geninst-cli: --subtitle takes one line of text"},
         {{"--subtitle", "a", "--no-subtitle"}, "geninst-cli: --subtitle excludes --no-subtitle"},
         {{"--rounding", "ceil"},
-         "geninst-cli: --rounding takes nint, round, exact or none, not 'ceil'"},
+         "geninst-cli: --rounding takes nint, round, trunc, dimacs, exact or none, not 'ceil'"},
         {{"--print-size", "3.5in"},
          "geninst-cli: --print-size takes the PDF's and the SVG's width and height with a unit, "
          "in or cm, each from 1 to 20 in (2.54 to 50.8 cm), such as 3.5in,3.5in or 8.9cm,8.9cm, "

@@ -302,8 +302,9 @@ TEST(PlotCommands, FailuresAndWhatTheyLeaveOnDisk) {
         EXPECT_EQ(failure->Message, c.Message) << c.Case;
         const bool dataMade = fs::is_regular_file(host.PathOf("tmp/Data.dat"));
         EXPECT_EQ(dataMade, c.DataAfter.has_value()) << c.Case;
-        if (c.DataAfter && dataMade)
+        if (c.DataAfter && dataMade) {
             EXPECT_EQ(host.ReadFile("tmp/Data.dat"), *c.DataAfter) << c.Case;
+        }
         EXPECT_FALSE(host.Exists("tmp/genere.plt")) << c.Case;
         EXPECT_TRUE(host.Started.empty()) << c.Case;
     }
@@ -364,7 +365,9 @@ TEST(PlotCommands, UnsafeTmpFolderIsRefusedBeforeAnythingIsWritten) {
             } catch (const TUnsafePathError& failure) {
                 EXPECT_EQ(failure.Message, "Caractère interdit dans le chemin du dossier tmp");
             }
-            if (made) EXPECT_TRUE(fs::is_empty(host.Folder + "tmp")) << name;
+            if (made) {
+                EXPECT_TRUE(fs::is_empty(host.Folder + "tmp")) << name;
+            }
             EXPECT_TRUE(host.Started.empty());
         }
     }

@@ -141,7 +141,9 @@ TEST_F(StandardOutput, WhoseReaderHasGoneEndsTheWritingButNotTheOutcome) {
         const TRun run = RunWithOutput(c.Arguments, pipe[1], [] {});
         close(pipe[1]);
         EXPECT_EQ(run.Exit, c.Exit) << c.Arguments.back() << "\n" << run.Err;
-        if (c.Exit != 3) EXPECT_EQ(run.Err, "") << c.Arguments.back();
+        if (c.Exit != 3) {
+            EXPECT_EQ(run.Err, "") << c.Arguments.back();
+        }
     }
 }
 

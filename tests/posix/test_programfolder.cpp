@@ -2,6 +2,7 @@
 // write to it, else a per-user folder laid out once and then taken as found.
 // Each case runs as an unprivileged user in a child process, with its own
 // HOME and XDG_DATA_HOME.
+#include "platform/folders.h"
 #include "platform/programfolder.h"
 #include "support/child_process.h"
 #include "support/test_host.h"
@@ -337,6 +338,30 @@ TEST(ProgramFolder, APackagesFolderGivenToWorkInIsRefusedNamingTheUsersOwn) {
         });
         EXPECT_EQ(report, TReport{c.Problem}) << c.Folder << (c.Package ? " of a package" : "");
     }
+}
+
+// Every program folder is laid out by one list of steps, on the folders'
+// bytes as they are given: nothing is normalised on the way.
+TEST(ProgramFolder, LaidOutStepByStepOnTheFoldersAsGiven) {
+    struct TRecord final : platform::TProgramFolderLayout {
+        std::vector<std::string> Steps;
+        void MakeFolder(const std::string& folder) override { Steps.push_back("folder " + folder); }
+        void CopySample(const std::string& from, const std::string& to) override {
+            Steps.push_back("copy " + from + " -> " + to);
+        }
+        void LinkFrontEnd(const std::string& from, const std::string& to) override {
+            Steps.push_back("link " + from + " -> " + to);
+        }
+    } record;
+    platform::LayOutProgramFolder(platform::TProgramFolder("in//./"),
+                                  platform::TProgramFolder("/out/../x/"), record);
+    EXPECT_EQ(record.Steps,
+              (std::vector<std::string>{
+                  "folder /out/../x/Data", "folder /out/../x/Solution", "folder /out/../x/tmp",
+                  "folder /out/../x/gnuplot", "folder /out/../x/gnuplot/bin",
+                  "copy in//./Data/Data_From_Fendru.txt -> /out/../x/Data/Data_From_Fendru.txt",
+                  "copy in//./Solution/Solution.txt -> /out/../x/Solution/Solution.txt",
+                  "link in//./gnuplot/bin/wgnuplot -> /out/../x/gnuplot/bin/wgnuplot"}));
 }
 
 } // namespace

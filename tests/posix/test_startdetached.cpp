@@ -133,9 +133,9 @@ TEST(ProgramStart, TheProgramHasTheDefaultSigpipeWhereTheCallerIgnoresIt) {
         bool (*Start)(const std::string& work);
     } ways[] = {
         {"StartDetached",
-         [](const std::string& work) { return StartDetached("/bin/sh", "probe.sh", work); }},
+         [](const std::string& in) { return StartDetached("/bin/sh", "probe.sh", in); }},
         {"RunAndWait",
-         [](const std::string& work) { return RunAndWait("/bin/sh", "probe.sh", work).Started; }},
+         [](const std::string& in) { return RunAndWait("/bin/sh", "probe.sh", in).Started; }},
     };
     for (const auto& way : ways) {
         std::remove((work + "ignored.out").c_str());

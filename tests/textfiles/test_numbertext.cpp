@@ -293,7 +293,9 @@ TEST(IntegerToken, Syntax) {
         int32_t value = -99;
         const TTokenResult result = ParseIntegerToken(c.Token, value);
         EXPECT_EQ(result == TTokenResult::Ok, c.Valid) << c.Token;
-        if (c.Valid) EXPECT_EQ(value, c.Value) << c.Token;
+        if (c.Valid) {
+            EXPECT_EQ(value, c.Value) << c.Token;
+        }
     }
 }
 
@@ -367,7 +369,9 @@ TEST(RealToken, Syntax) {
     for (const auto& c : cases) {
         double value = -99;
         EXPECT_EQ(ParseRealToken(c.Token, value), c.Result) << c.Token;
-        if (c.Result == TTokenResult::Ok) EXPECT_EQ(value, c.Value) << c.Token;
+        if (c.Result == TTokenResult::Ok) {
+            EXPECT_EQ(value, c.Value) << c.Token;
+        }
     }
     double negativeZero = 1;
     ParseRealToken("-0", negativeZero);
@@ -480,7 +484,9 @@ TEST(PlainRealText, AgreesWithTheConversionOnManyDecimals) {
         }
         if (point == digits) token += '.';
         const std::string plain = PlainText(token, ',');
-        if (!plain.empty()) EXPECT_EQ(plain, ConvertedText(token, Comma)) << token;
+        if (!plain.empty()) {
+            EXPECT_EQ(plain, ConvertedText(token, Comma)) << token;
+        }
     }
 }
 

@@ -1,12 +1,13 @@
 // The checker against solutions whose cost the test works out itself from
 // the exported file, and against a table of faulty solutions.
+#include "cli/checkreport.h"
 #include "instance/pointset.h"
 #include "instance/presets.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/vrpfile.h"
 
 #include "support/test_host.h"
+#include "textfiles/jsontext.h"
 #include "vrplib/badsolutions.h"
 #include "vrplib/vrpreaders.h"
 
@@ -22,6 +23,9 @@
 #include <random>
 
 using namespace geninst;
+using geninst::cli::CheckErrorJson;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 using geninst::testing::TTestHost;
 using geninst::testing::TVrpInstance;
 
@@ -63,6 +67,10 @@ double ArcCostHere(double d, TRounding rounding) {
         return static_cast<double>(static_cast<long long>(d + 0.5));
     case TRounding::Round:
         return std::nearbyint(d);
+    case TRounding::Trunc:
+        return static_cast<double>(static_cast<long long>(d));
+    case TRounding::Dimacs:
+        return static_cast<double>(static_cast<long long>(10 * d));
     case TRounding::Exact:
         return std::nearbyint(1000 * d);
     case TRounding::None:
@@ -107,17 +115,20 @@ std::string SolutionText(const std::vector<std::vector<int>>& routes, double cos
 
 struct TFixture : ::testing::Test {
     TTestHost Host;
-    std::vector<TInstancePoint> Points;
     TSolutionCheck Check(int32_t a, int32_t b, const std::string& text, int32_t capacity,
                          TRounding rounding = TRounding::Nint,
-                         std::optional<int32_t> vehicles = std::nullopt) {
-        Points = FamilyPoints(a, b);
+                         std::optional<int32_t> vehicles = std::nullopt,
+                         const TRouteLimits& limits = {}) {
         Host.WriteFile("given.sol", text);
-        return CheckSolution(Points, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), capacity,
-                             rounding, vehicles);
+        TCvrpInstance instance = FamilyInstance(FamilyPoints(a, b), a, b, 0);
+        instance.Capacity = capacity;
+        instance.Vehicles = vehicles;
+        instance.MaxDistance = limits.MaxDistance;
+        instance.ServiceTime = limits.ServiceTime;
+        return CheckSolution(instance, ReadCvrpSolution(Host.PathOf("given.sol"), a, b), rounding);
     }
     TVrpInstance Exported(int32_t a, int32_t b) {
-        ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt});
+        ExportVrpFile(Host, Host.PathOf("instance.vrp"), a, b, 0, {150, std::nullopt, {}, {}});
         std::string error;
         const auto instance = geninst::testing::ReadLenient(Host.ReadFile("instance.vrp"), error);
         EXPECT_TRUE(instance) << error;
@@ -125,8 +136,8 @@ struct TFixture : ::testing::Test {
     }
 };
 
-constexpr TRounding Roundings[] = {TRounding::Nint, TRounding::Round, TRounding::Exact,
-                                   TRounding::None};
+constexpr TRounding Roundings[] = {TRounding::Nint,   TRounding::Round, TRounding::Trunc,
+                                   TRounding::Dimacs, TRounding::Exact, TRounding::None};
 
 using Checking = TFixture;
 
@@ -245,6 +256,14 @@ TEST(Rounding, EachRuleOnHalvesAndAroundThem) {
         {1.0624, TRounding::Exact, 1062},
         {1.06251, TRounding::Exact, 1063},
         {0, TRounding::Exact, 0},
+        {42.42640687119285, TRounding::Trunc, 42},
+        {42.42640687119285, TRounding::Dimacs, 424},
+        {7.5, TRounding::Trunc, 7},
+        {7.9999999, TRounding::Trunc, 7},
+        {8, TRounding::Trunc, 8},
+        {0.29, TRounding::Dimacs, 2}, // 2.9: cut, not rounded
+        {1.1, TRounding::Dimacs, 11}, // 10 x 1.1 is a little above 11 in doubles
+        {0.09999, TRounding::Dimacs, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ArcCost(c.Length, c.Rounding), c.Cost)
@@ -316,6 +335,10 @@ TEST_F(Checking, TheRoundingDecidesTheTotal) {
     EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Nint).Total, 204);
     EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Round).Total, 204);
     EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Exact).Total, 204852);
+    EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Trunc).Total, 204);
+    EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Dimacs).Total, 2048);
+    EXPECT_TRUE(Check(4, 1, TwoRoutes + "Cost 2048\n", 40, TRounding::Dimacs).Valid());
+    EXPECT_FALSE(Check(4, 1, TwoRoutes + "Cost 2049\n", 40, TRounding::Dimacs).Valid());
     EXPECT_DOUBLE_EQ(Check(4, 1, TwoRoutes, 40, TRounding::None).Total, 120 + 60 * std::sqrt(2.0));
     for (const char* cost : {"204.852813742", "204.853", "2.04853e+02", "205"})
         EXPECT_TRUE(Check(4, 1, TwoRoutes + "Cost " + cost + "\n", 40, TRounding::None).Valid())
@@ -438,4 +461,109 @@ TEST(Json, StringsCarryUtf8AsItIsAndEscapeOnlyWhatJsonRequires) {
     EXPECT_EQ(CheckErrorJson({}, "--capacity is required", "give it"),
               "{\"valid\":false,\"problems\":[],\"error\":{\"file\":null,\"line\":null,"
               "\"cause\":\"--capacity is required\",\"hint\":\"give it\"}}\n");
+}
+
+// The routes of TwoRoutes each go 30 out, 42.426 between their customers and
+// 30 back: 102 under nint, round and trunc, 1024 tenths under dimacs (300 +
+// 424 + 300), 102426 thousandths under exact. The limit is scaled as the
+// arcs are, and a route at it is within it.
+TEST_F(Checking, ARouteOverTheLimitIsListedUnderEveryRounding) {
+    const struct {
+        TRounding Rounding;
+        double Within;        // the smallest limit, or about it, that the routes meet
+        double Over;          // a limit that they do not
+        std::string Scaled;   // Over in the rounding's unit, as the problem says it
+        std::string Duration; // with a service time of 0.5 at each customer
+    } cases[] = {
+        {TRounding::Nint, 102, 101.9, "101.9", "103"},
+        // PyVRP's round takes 101.5 to 102, halves to even, and 102.5 to 102.
+        {TRounding::Round, 101.5, 101.4, "101", "102"},
+        {TRounding::Trunc, 102, 101.99, "101", "102"},
+        {TRounding::Dimacs, 102.4, 102.39, "1023", "1034"},
+        {TRounding::Exact, 102.426, 102.4254, "102425", "103426"},
+        {TRounding::None, 102.42640687119286, 102.4264, "102.4264", "103.42640687119285"},
+    };
+    const TVrpInstance instance = Exported(4, 1);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(RoundingName(c.Rounding));
+        const double route = CostOf(instance, {{1, 2}}, c.Rounding);
+        TSolutionCheck check = Check(4, 1, TwoRoutes, 40, c.Rounding, {}, {c.Within, {}});
+        EXPECT_TRUE(check.Valid()) << ::testing::PrintToString(Texts(check));
+        ASSERT_EQ(check.Routes.size(), 2u);
+        EXPECT_EQ(check.Routes[0].Distance, route);
+        EXPECT_EQ(check.Routes[0].Duration, route);
+
+        check = Check(4, 1, TwoRoutes, 40, c.Rounding, {}, {c.Over, {}});
+        const std::string length = CostText(route);
+        EXPECT_EQ(
+            Texts(check),
+            (std::vector<std::string>{
+                "over_limit line 1: route 1 is " + length + " long, over the limit " + c.Scaled,
+                "over_limit line 2: route 2 is " + length + " long, over the limit " + c.Scaled}));
+
+        // A service time without a limit lengthens the routes and finds nothing.
+        check = Check(4, 1, TwoRoutes, 40, c.Rounding, {}, {{}, 0.5});
+        EXPECT_TRUE(check.Valid()) << ::testing::PrintToString(Texts(check));
+        EXPECT_EQ(CostText(check.Routes[1].Duration), c.Duration);
+        EXPECT_EQ(check.Routes[1].Distance, route);
+    }
+}
+
+TEST_F(Checking, TheServiceTimesCountAgainstTheLimit) {
+    // 102 long and two visits of 2.5: 107 is within, 106.9 is not.
+    EXPECT_TRUE(Check(4, 1, TwoRoutes, 40, TRounding::Nint, {}, {107, 2.5}).Valid());
+    const TSolutionCheck check = Check(4, 1, "Route #1: 1 2\nRoute #2: 3\nRoute #3: 4\n", 40,
+                                       TRounding::Nint, {}, {106.9, 2.5});
+    // Only the route of two customers is over: the others are 62.5 long.
+    EXPECT_EQ(Texts(check), (std::vector<std::string>{"over_limit line 1: route 1 is 107 long "
+                                                      "with its service times, over the limit "
+                                                      "106.9"}));
+    EXPECT_EQ(check.Routes[1].Duration, 62.5);
+    // Under exact the service time is scaled too: 102426 + 2 x 2500.
+    EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Exact, {}, {{}, 2.5}).Routes[0].Duration,
+              107426);
+    EXPECT_EQ(Check(4, 1, TwoRoutes, 40, TRounding::Dimacs, {}, {{}, 2.5}).Routes[0].Duration,
+              1074);
+}
+
+TEST_F(Checking, LimitsAddADurationToTheReports) {
+    const TSolutionCheck check =
+        Check(4, 1, TwoRoutes + "Cost 2048\n", 40, TRounding::Dimacs, 2, {103, 0.5});
+    EXPECT_EQ(CheckTable(check),
+              "Route  Line  Customers    Load      Distance      Duration  Visits\n"
+              "    1     1          2      40          1024          1034  1 2\n"
+              "    2     2          2      40          1024          1034  3 4\n"
+              "Total                4      80          2048          2068\n"
+              "\n"
+              "4 customers, capacity 40, 2 vehicles, limit 1030, service time 5, rounding "
+              "dimacs, cost line 2048: matches\n"
+              "Not valid, 2 problems:\n"
+              "  line 1: route 1 is 1034 long with its service times, over the limit 1030\n"
+              "  line 2: route 2 is 1034 long with its service times, over the limit 1030\n");
+    EXPECT_EQ(CheckJson(check),
+              "{\"valid\":false,\"rounding\":\"dimacs\",\"capacity\":40,\"vehicles\":2,"
+              "\"max_distance\":1030,\"service_time\":5,\"customers\":4,"
+              "\"routes\":[{\"route\":1,\"line\":1,\"customers\":[1,2],\"load\":40,"
+              "\"distance\":1024,\"duration\":1034},"
+              "{\"route\":2,\"line\":2,\"customers\":[3,4],\"load\":40,"
+              "\"distance\":1024,\"duration\":1034}],"
+              "\"total_load\":80,\"total\":2048,\"cost\":2048,\"cost_matches\":true,"
+              "\"hint\":null,\"problems\":[{\"kind\":\"over_limit\",\"line\":1,\"message\":"
+              "\"route 1 is 1034 long with its service times, over the limit 1030\"},"
+              "{\"kind\":\"over_limit\",\"line\":2,\"message\":\"route 2 is 1034 long with "
+              "its service times, over the limit 1030\"}]}\n");
+    // Either alone gives the duration, the other null.
+    const std::string limitOnly =
+        CheckJson(Check(4, 1, TwoRoutes, 40, TRounding::Nint, {}, {102, {}}));
+    EXPECT_NE(limitOnly.find("\"vehicles\":null,\"max_distance\":102,\"service_time\":null,"),
+              std::string::npos)
+        << limitOnly;
+    EXPECT_NE(limitOnly.find("\"distance\":102,\"duration\":102}"), std::string::npos);
+    const std::string serviceOnly =
+        CheckJson(Check(4, 1, TwoRoutes, 40, TRounding::None, {}, {{}, 1}));
+    EXPECT_NE(serviceOnly.find("\"max_distance\":null,\"service_time\":1,"), std::string::npos)
+        << serviceOnly;
+    EXPECT_NE(serviceOnly.find("\"distance\":102.42640687119285,\"duration\":104.42640687119285}"),
+              std::string::npos)
+        << serviceOnly;
 }

@@ -1,5 +1,6 @@
 // Solutions read as the solvers write them, CVRPLIB routes and TSPLIB tours,
 // and the route points that the solution plot takes.
+#include "cli/solutionpoints.h"
 #include "instance/pointset.h"
 #include "vrplib/solutionfile.h"
 
@@ -214,7 +215,7 @@ TEST_F(Reading, ATourFileAsLkh3WritesItIsCutIntoRoutesAtTheDepotAndItsCopies) {
         const char* Name;
         std::string Text;
         TRoutes Routes;
-        std::vector<int32_t> Lines;
+        std::vector<int64_t> Lines;
     } cases[] = {
         {"LKH-3", TourFile(LkhHeader, "1\n2\n3\n6\n4\n5\n"), {{1, 2}, {3, 4}}, {8, 11}},
         {"several nodes a line, CR LF",
@@ -239,7 +240,7 @@ TEST_F(Reading, ATourFileAsLkh3WritesItIsCutIntoRoutesAtTheDepotAndItsCopies) {
         EXPECT_TRUE(solution.Problems.empty())
             << c.Name << ::testing::PrintToString(Texts(solution));
         EXPECT_EQ(RoutesOf(solution), c.Routes) << c.Name;
-        std::vector<int32_t> lines;
+        std::vector<int64_t> lines;
         for (const TSolutionRoute& route : solution.Routes)
             lines.push_back(route.Line);
         EXPECT_EQ(lines, c.Lines) << c.Name;
@@ -344,6 +345,13 @@ TEST_F(Reading, TheFirstProblemStopsTheDrawingWithTheFileLineAndHint) {
                                 "numbered 1 to 20, the node less one");
     }
     EXPECT_NO_THROW(RequireReadable(Read("Route #1: 1 2\n"), "given.sol"));
+}
+
+// Solution.txt of `solution`'s routes at the points of `table`, as the
+// solution command writes it.
+std::string WriteRoutePoints(const THost& host, const TPointTable& table,
+                             const TCvrpSolution& solution, platform::TFileTime started) {
+    return geninst::WriteRoutePoints(host, cli::RoutePointsOf(table, solution), started);
 }
 
 struct RoutePoints : ::testing::Test {

@@ -1,7 +1,7 @@
 // The lines of a solver's file: one longer than any solution's fails, naming
 // it, and the lines are counted on past 2^31.
+#include "cli/checkreport.h"
 #include "vrplib/checker.h"
-#include "vrplib/checkreport.h"
 #include "vrplib/solutionfile.h"
 #include "vrplib/solverlines.h"
 
@@ -18,6 +18,8 @@
 #include <vector>
 
 using namespace geninst;
+using geninst::cli::CheckJson;
+using geninst::cli::CheckTable;
 using geninst::testing::TTestHost;
 
 namespace {
@@ -135,7 +137,9 @@ TEST(SolverFileLines, LinesAreCountedPast2To31) {
     points.WriteFile("Data/Data_From_Fendru.txt", "a\r\nb\r\nc\r\n1 1 2 3.5 4\r\n");
     TPointTable table;
     GenerateInstancePoints(points, table, 2, 1);
-    const TSolutionCheck check = CheckSolution(PointsOf(table), solution, 100, TRounding::Nint);
+    TCvrpInstance instance = FamilyInstance(table, 2, 1, 0);
+    instance.Capacity = 100;
+    const TSolutionCheck check = CheckSolution(instance, solution, TRounding::Nint);
     std::vector<std::string> problems;
     for (const TSolutionProblem& problem : check.Problems)
         problems.push_back(problem.Text());

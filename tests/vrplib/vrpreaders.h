@@ -25,7 +25,8 @@ struct TVrpInstance {
     std::vector<std::string> SkippedLines;   // the strict reader only
     int Dimension = 0;
     int Capacity = 0;
-    std::vector<TVrpNode> Nodes; // node 1 at 0
+    std::optional<double> Distance, ServiceTime; // the strict reader only
+    std::vector<TVrpNode> Nodes;                 // node 1 at 0
     std::vector<int> Depots;
 };
 
@@ -135,6 +136,11 @@ inline std::optional<TVrpInstance> ReadStrict(const std::string& text, std::stri
         } else if (token == "CAPACITY") {
             instance.Capacity = NumberOf<int>(value).value_or(0);
             haveCapacity = true;
+        } else if (token == "DISTANCE" || token == "SERVICE_TIME") {
+            // Reals, as the solvers that know these keys read them.
+            const auto number = NumberOf<double>(value);
+            if (!number) return error = "not a number: " + token + " " + value, std::nullopt;
+            (token == "DISTANCE" ? instance.Distance : instance.ServiceTime) = number;
         } else if (token != "EDGE_WEIGHT_TYPE") {
             return error = "unexpected data in input file: " + token, std::nullopt;
         }

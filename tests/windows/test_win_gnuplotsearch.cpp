@@ -79,7 +79,9 @@ TEST(GnuplotSearch, FigureRunsTheConsoleGnuplotOfTheOneInstalledUnderProgramFile
         EXPECT_TRUE(r.Err.ends_with(expanded(c.End))) << c.Case << ": " << r.Err;
         const std::string record = ReadWholeFile(host.PathOf("tmp/gnuplot.txt"));
         EXPECT_EQ(record.substr(0, record.find('\n')), c.Runs ? bin + "gnuplot.exe" : "") << c.Case;
-        if (c.Runs) EXPECT_EQ(host.ReadFile("tmp/given.plt"), host.ReadFile("tmp/figure.gp"));
+        if (c.Runs) {
+            EXPECT_EQ(host.ReadFile("tmp/given.plt"), host.ReadFile("tmp/figure.gp"));
+        }
     }
 }
 

@@ -77,8 +77,8 @@ std::vector<std::string> StartedLines(const std::string& tmpFolder) {
 TEST(ProgramStart, ThePlotCommandsStartTheFrontEndOnTheScriptInTheTmpFolder) {
     TTempFolder base;
     // An accented folder name reaches the shell as UTF-16.
-    for (const std::string name : {std::string("plain\\"), std::string("donn\xC3\xA9"
-                                                                       "es\\")}) {
+    for (const std::string& name : {std::string("plain\\"), std::string("donn\xC3\xA9"
+                                                                        "es\\")}) {
         const std::string folder = base.Path() + name;
         fs::create_directory(Utf8Path(folder));
         TProgramFolderHost host(folder);
@@ -309,7 +309,9 @@ TEST(ProgramStart, PathLimitsAreSaidAsTheyAre) {
             expected.replace(f, 2, folder);
         EXPECT_EQ(result.Exit, c.Exit) << c.Folder << " " << c.Command << ": " << result.Err;
         EXPECT_EQ(result.Err, expected) << c.Folder << " " << c.Command;
-        if (c.Command == "instance" && c.Exit == 0) EXPECT_TRUE(StandInStarted(folder + "tmp\\"));
+        if (c.Command == "instance" && c.Exit == 0) {
+            EXPECT_TRUE(StandInStarted(folder + "tmp\\"));
+        }
     }
 }
 
@@ -337,8 +339,12 @@ TEST(ProgramStart, TheWindowSaysWhyThePlotCouldNotStart) {
         } catch (const TStartError& failure) {
             EXPECT_TRUE(failure.Message.starts_with(expected)) << failure.Message;
             // A failed start carries the system's reason after the colon.
-            if (!c.FrontEnd) EXPECT_GT(failure.Message.size(), expected.size()) << failure.Message;
-            if (c.FrontEnd) EXPECT_EQ(failure.Message, expected);
+            if (!c.FrontEnd) {
+                EXPECT_GT(failure.Message.size(), expected.size()) << failure.Message;
+            }
+            if (c.FrontEnd) {
+                EXPECT_EQ(failure.Message, expected);
+            }
         }
         // The files are complete all the same.
         EXPECT_TRUE(geninst::testing::ReadWholeFile(folder + "tmp\\genere.plt")

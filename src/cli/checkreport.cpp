@@ -1,11 +1,11 @@
-#include "vrplib/checkreport.h"
+#include "cli/checkreport.h"
 
+#include "textfiles/jsontext.h"
 #include "textfiles/numbertext.h"
 
 #include <charconv>
-#include <cstdio>
 
-namespace geninst {
+namespace geninst::cli {
 
 namespace {
 
@@ -61,25 +61,17 @@ std::string CostVerdict(const TSolutionCheck& check) {
 }
 
 std::string Fleet(const TSolutionCheck& check) {
-    if (!check.Vehicles) return "";
-    return ", " + IntegerText(*check.Vehicles) + (*check.Vehicles == 1 ? " vehicle" : " vehicles");
+    std::string text;
+    if (check.Vehicles)
+        text +=
+            ", " + IntegerText(*check.Vehicles) + (*check.Vehicles == 1 ? " vehicle" : " vehicles");
+    if (check.Limits.MaxDistance) text += ", limit " + CostText(*check.Limits.MaxDistance);
+    if (check.Limits.ServiceTime) text += ", service time " + CostText(*check.Limits.ServiceTime);
+    return text;
 }
 
-// The length of the UTF-8 character that starts `text`, or 0 when it does
-// not start with one.
-std::size_t Utf8Length(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || text.size() < length) return 0;
-    for (std::size_t i = 1; i < length; ++i)
-        if ((byte(i) & 0xC0) != 0x80) return 0;
-    // Neither a longer form than needed, nor a surrogate, nor beyond U+10FFFF.
-    const unsigned char second = byte(1);
-    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
-        (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90))
-        return 0;
-    return length;
+std::string JsonCostOrNull(const std::optional<double>& value) {
+    return value ? CostText(*value) : "null";
 }
 
 std::string JsonNumberOrNull(int64_t value) {
@@ -106,18 +98,25 @@ std::string CheckTable(const TSolutionCheck& check) {
     // customer number, and the lines after them.
     const std::size_t visit = 1 + std::string_view(TDigits(check.CustomerCount)).size();
     text.reserve(48 * (check.Routes.size() + 2) + visit * visited + 256);
+    // The duration only where a limit or a service time gives it a meaning.
+    const bool durations = check.Limits.Any();
+    double totalDuration = 0;
     AppendRow(text, "Route", "Line", "Customers", "Load", "Distance");
+    if (durations) AppendColumn(text, "Duration", 14);
     text += "  Visits\n";
     for (const TRouteCheck& route : check.Routes) {
         AppendRow(text, TDigits(route.Number), TDigits(route.Line),
                   TDigits(static_cast<int64_t>(route.Customers.size())), TDigits(route.Load),
                   DistanceText(route.Distance, check.Rounding));
+        if (durations) AppendColumn(text, DistanceText(route.Duration, check.Rounding), 14);
+        totalDuration += route.Duration;
         text += ' ';
         AppendVisits(text, route.Customers);
         text += '\n';
     }
     AppendRow(text, "Total", "", TDigits(static_cast<int64_t>(visited)), TDigits(check.TotalLoad),
               DistanceText(check.Total, check.Rounding));
+    if (durations) AppendColumn(text, DistanceText(totalDuration, check.Rounding), 14);
     text += "\n\n";
     text += IntegerText(check.CustomerCount) + " customers, capacity " +
             IntegerText(check.Capacity) + Fleet(check) + ", rounding " +
@@ -134,33 +133,16 @@ std::string CheckTable(const TSolutionCheck& check) {
     return text;
 }
 
-std::string JsonString(std::string_view text) {
-    std::string json = "\"";
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        const auto byte = static_cast<unsigned char>(c);
-        if (const std::size_t length = byte >= 0x80 ? Utf8Length(text.substr(i)) : 0) {
-            json.append(text.substr(i, length));
-            i += length - 1;
-        } else if (c == '"' || c == '\\') {
-            json += '\\';
-            json += c;
-        } else if (byte < 0x20 || byte >= 0x80) {
-            char escape[8];
-            std::snprintf(escape, sizeof escape, "\\u%04x", byte);
-            json += escape;
-        } else {
-            json += c;
-        }
-    }
-    return json + "\"";
-}
-
 std::string CheckJson(const TSolutionCheck& check) {
     std::string json = "{\"valid\":" + std::string(check.Valid() ? "true" : "false");
     json += ",\"rounding\":" + JsonString(RoundingName(check.Rounding));
     json += ",\"capacity\":" + IntegerText(check.Capacity);
     json += ",\"vehicles\":" + (check.Vehicles ? IntegerText(*check.Vehicles) : "null");
+    const bool durations = check.Limits.Any();
+    if (durations) {
+        json += ",\"max_distance\":" + JsonCostOrNull(check.Limits.MaxDistance);
+        json += ",\"service_time\":" + JsonCostOrNull(check.Limits.ServiceTime);
+    }
     json += ",\"customers\":" + IntegerText(check.CustomerCount);
     json += ",\"routes\":[";
     for (const TRouteCheck& route : check.Routes) {
@@ -172,7 +154,9 @@ std::string CheckJson(const TSolutionCheck& check) {
             json += IntegerText(route.Customers[i]);
         }
         json += "],\"load\":" + std::to_string(route.Load) +
-                ",\"distance\":" + CostText(route.Distance) + "}";
+                ",\"distance\":" + CostText(route.Distance);
+        if (durations) json += ",\"duration\":" + CostText(route.Duration);
+        json += '}';
     }
     json += "],\"total_load\":" + std::to_string(check.TotalLoad);
     json += ",\"total\":" + CostText(check.Total);
@@ -200,4 +184,4 @@ std::string CheckErrorJson(const TFailurePlace& place, std::string_view cause,
     return json + "}}\n";
 }
 
-} // namespace geninst
+} // namespace geninst::cli

@@ -7,19 +7,22 @@
 #include <string>
 #include <string_view>
 
-namespace geninst {
+namespace geninst::cli {
 
 // A route's distance or the total as the table shows them: whole under the
 // integer roundings, with three decimals under none.
 std::string DistanceText(double distance, TRounding rounding);
 
-// One line per route (number, line, customer count, load, distance and the
-// customers), the totals, the cost line's verdict, the numbering's hint and
-// every problem.
+// One line per route (number, line, customer count, load, distance, the
+// duration where a limit or a service time is in force, and the customers),
+// the totals, the cost line's verdict, the numbering's hint and every
+// problem.
 std::string CheckTable(const TSolutionCheck& check);
 
 // One JSON object: valid, rounding, capacity, vehicles, customers, routes,
-// total, cost (null without a cost line), cost_matches, hint and problems.
+// total, cost (null without a cost line), cost_matches, hint and problems;
+// where a limit or a service time is in force, max_distance and
+// service_time (null when absent) and each route's duration.
 std::string CheckJson(const TSolutionCheck& check);
 
 // The JSON object of a check that did not come about: not valid, no problem,
@@ -28,10 +31,4 @@ std::string CheckJson(const TSolutionCheck& check);
 std::string CheckErrorJson(const TFailurePlace& place, std::string_view cause,
                            std::string_view hint);
 
-// A text as a JSON string: UTF-8 as it is, with only the quote, the
-// backslash and the control characters escaped. Bytes that are no part of a
-// UTF-8 character are taken as Latin-1 letters, so that any file content
-// gives valid JSON.
-std::string JsonString(std::string_view text);
-
-} // namespace geninst
+} // namespace geninst::cli

@@ -1,0 +1,52 @@
+// A suite's manifest: one row per instance file, in DIR/manifest.csv and
+// DIR/manifest.json, for the report and for the researchers' own scripts.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace geninst {
+
+struct TManifestRow {
+    std::string Instance; // the file's name without ".vrp"
+    std::string File;     // relative to the suite's folder, with '/'
+    std::string Sha256;
+    int32_t A = 0;
+    int32_t B = 0;
+    int32_t Customers = 0;
+    int32_t Capacity = 0;
+    std::optional<double> MaxDistance;
+    std::optional<double> ServiceTime;
+    std::optional<int32_t> Vehicles;
+    int64_t TotalDemand = 0;
+    int64_t VehiclesLowerBound = 0;
+    std::string Rounding;
+    std::string Version;
+};
+
+// The first line of manifest.csv, whose columns the report reads by name.
+inline constexpr const char* ManifestHeader =
+    "instance,file,sha256,a,b,customers,capacity,max_distance,service_time,vehicles,total_"
+    "demand,vehicles_lower_bound,rounding,version";
+
+// The fewest vehicles of `capacity` that can serve the demands: the total
+// over the capacity rounded up, or the number of customers that need more
+// than half a vehicle, since no two of those share one, whichever is more.
+int64_t VehiclesLowerBound(const std::vector<int32_t>& demands, int32_t capacity);
+
+// A number as the manifest and the file names write it: the shortest text
+// without an exponent that reads back as the same double.
+std::string ManifestNumber(double value);
+
+std::string ManifestCsv(const std::vector<TManifestRow>& rows);
+// {"version": ..., "instances": [...]}, the same keys as the CSV's columns,
+// numbers as numbers and what is absent as null.
+std::string ManifestJson(const std::vector<TManifestRow>& rows, const std::string& version);
+
+// The rows of a manifest.csv's text; raises a TFailure naming the
+// line for a text that is not one.
+std::vector<TManifestRow> ReadManifestCsv(const std::string& text, const std::string& path);
+
+} // namespace geninst
