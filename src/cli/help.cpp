@@ -30,7 +30,11 @@ constexpr const char* Footer = "\n"
                                "2 wrong usage;\n"
                                "for check: 0 valid, 1 not valid, 2 wrong usage, 3 a file that "
                                "cannot be read or a\n"
-                               "report that cannot be written.\n";
+                               "report that cannot be written; for report: 0 every run valid, "
+                               "1 a run missing or not\n"
+                               "valid, 2 wrong usage, 3 a manifest or reference that cannot be "
+                               "read or a table that\n"
+                               "cannot be written.\n";
 
 // "a", "a and b", "a, b and c".
 std::string NamesText(const std::vector<std::string_view>& names) {

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
     // it.
     geninst::cli::TOutputText out(geninst::WriteStandardOutput);
     geninst::cli::TOutputText err(geninst::WriteStandardError, true, &out);
+    err.SetTerminal(geninst::StandardErrorIsTerminal());
     return geninst::cli::Run(arguments, {out, err}, geninst::ExecutableFolder());
 }

@@ -47,12 +47,17 @@ public:
     // Whether some of it could not be written (a full disk, an I/O error);
     // a reader that went away is none of this.
     bool Failed() const { return State_ == TStreamWrite::Failed; }
+    // Whether the stream is a terminal, where a progress line may be
+    // rewritten in place; only the program's main says so.
+    bool IsTerminal() const { return Terminal_; }
+    void SetTerminal(bool terminal) { Terminal_ = terminal; }
 
 private:
     std::string Text_;
     TWrite Write_ = nullptr;
     TStreamWrite State_ = TStreamWrite::Written;
     bool EachLine_ = false;
+    bool Terminal_ = false;
     TOutputText* Before_ = nullptr;
 };
 

@@ -8,6 +8,7 @@
 #include "cli/init.h"
 #include "cli/instance.h"
 #include "cli/presets.h"
+#include "cli/report.h"
 #include "cli/run.h"
 #include "cli/solution.h"
 #include "cli/suite.h"
@@ -32,6 +33,10 @@ const TCommandEntry Registry[] = {
      "check a solver's solution (CVRPLIB routes or a TSPLIB tour): routes, loads, distances, "
      "cost",
      NewCheckCommand},
+    {"report",
+     "check every run of the suite DIR against its instance and write the results table "
+     "(DIR/results.csv, DIR/summary.csv, .md, .tex)",
+     NewReportCommand},
     {"presets", "list the five presets", NewPresetsCommand},
     {"init", "lay out the program folder DIR for --folder, with the samples", NewInitCommand},
     {"suite",

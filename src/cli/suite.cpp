@@ -180,7 +180,7 @@ std::vector<TSidesCapacity> Instances(const TGivenArguments& given) {
         return instances;
     }
     const std::string& path = given.Value(CapacityFile);
-    const std::vector<TSidesCapacity> rows = ReadCapacitiesCsv(WholeFileText(path), path);
+    std::vector<TSidesCapacity> rows = ReadCapacitiesCsv(WholeFileText(path), path);
     if (sides.empty()) return rows;
     for (const auto& [a, b] : sides) {
         bool found = false;

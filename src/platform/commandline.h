@@ -25,6 +25,10 @@ enum class TStreamWrite {
 TStreamWrite WriteStandardOutput(std::string_view bytes);
 TStreamWrite WriteStandardError(std::string_view bytes);
 
+// Whether standard error is a terminal (on Windows a console), where a line
+// that is rewritten in place shows how far a long command has come.
+bool StandardErrorIsTerminal();
+
 // `path` made absolute against the working folder.
 std::string AbsolutePath(const std::string& path);
 

@@ -103,6 +103,10 @@ using TFileTime = std::chrono::system_clock::time_point;
 // The names of the plain files in the folder `folder` (neither folders nor
 // links) last written before `moment`; none when the folder cannot be read.
 std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFileTime moment);
+// The names of the plain files in the folder `folder` (neither folders nor
+// links); none when the folder cannot be read. Where the listing tells each
+// entry's kind, no file is looked at, which counts in a folder of thousands.
+std::vector<std::string> PlainFileNames(const std::string& folder);
 
 // Whether `path` names a folder that is there.
 bool IsFolder(const std::string& path);

@@ -39,6 +39,10 @@ TStreamWrite WriteStandardError(std::string_view bytes) {
     return WriteStream(STDERR_FILENO, bytes);
 }
 
+bool StandardErrorIsTerminal() {
+    return isatty(STDERR_FILENO) == 1;
+}
+
 std::string AbsolutePath(const std::string& path) {
     if (path.starts_with('/')) return path;
     std::string working(4096, '\0');

@@ -204,4 +204,21 @@ std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFile
     return names;
 }
 
+std::vector<std::string> PlainFileNames(const std::string& folder) {
+    std::vector<std::string> names;
+    DIR* const listing = opendir(folder.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = readdir(listing)) {
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) { // the file system does not say
+            struct stat status {};
+            plain = fstatat(dirfd(listing), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
+                    S_ISREG(status.st_mode);
+        }
+        if (plain) names.emplace_back(entry->d_name);
+    }
+    closedir(listing);
+    return names;
+}
+
 } // namespace geninst::platform

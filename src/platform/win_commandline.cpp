@@ -101,6 +101,11 @@ TStreamWrite WriteStandardError(std::string_view bytes) {
     return Write(StandardError, bytes);
 }
 
+bool StandardErrorIsTerminal() {
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
+}
+
 std::string AbsolutePath(const std::string& path) {
     const std::wstring wide = platform::WideText(path);
     const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);

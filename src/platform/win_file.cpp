@@ -169,6 +169,11 @@ std::vector<std::string> FileNamesWrittenBefore(const std::string& folder, TFile
     return names;
 }
 
+std::vector<std::string> PlainFileNames(const std::string& folder) {
+    // The listing gives each entry's kind and time: nothing more to look at.
+    return FileNamesWrittenBefore(folder, TFileTime::max());
+}
+
 std::size_t PathLength(const std::string& path) {
     return WideText(path).size();
 }

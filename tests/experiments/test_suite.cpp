@@ -122,7 +122,7 @@ namespace {
 // below the largest demand.
 class SuiteFolder : public ::testing::Test {
 protected:
-    TSuiteRequest Request(std::vector<int32_t> capacities) const {
+    TSuiteRequest Request(const std::vector<int32_t>& capacities) const {
         TSuiteRequest request;
         request.Folder = Host.PathOf("suite");
         std::vector<TSidesCapacity> instances;
