@@ -1,15 +1,16 @@
-// A suite's manifest, or a table of reference costs, read as report reads
-// them: the first byte chooses which, the rest is the file. Any bytes give
-// the rows or a failure at a line of the file, never a crash; every row
-// read keeps what the reader promises (a folder name for each instance,
-// named once, A x B at most 500, a capacity of at least 1, a limit above 0,
-// a service time of at least 0, a cost above 0). Each line's fields,
-// written back as CSV fields, read back the same.
+// A suite's manifest, read as the report or as a later suite reads it, or a
+// table of reference costs: the first byte chooses which, the rest is the
+// file. Any bytes give the rows or a failure at a line of the file, never a
+// crash; every row read keeps what the reader promises (a folder name for
+// each instance, named once, A x B at most 10000, a capacity of at least 1,
+// a limit above 0, a service time of at least 0, a cost above 0). Each
+// line's fields, written back as CSV fields, read back the same.
 #include "fuzz_support.h"
 
 #include "experiments/csvfields.h"
+#include "experiments/manifest.h"
 #include "experiments/reportinputs.h"
-#include "vrplib/solution.h"
+#include "experiments/suite.h"
 
 #include <cmath>
 #include <set>
@@ -66,22 +67,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
                 Require(std::isfinite(cost) && cost > 0, "the cost of " + instance);
         } else {
             std::set<std::string> names;
-            for (const TManifestInstance& row : ReadManifest(path)) {
-                Require(!row.Name.empty() && row.Name.find_first_of("/\\") == std::string::npos &&
-                            row.Name != "." && row.Name != "..",
-                        "an instance name that is no folder name: " + row.Name);
-                Require(names.insert(row.Name).second, "the instance " + row.Name + " twice");
-                Require(row.A >= 1 && row.B >= 1 && int64_t{row.A} * row.B <= 500,
-                        "the sides of " + row.Name);
-                Require(row.Capacity >= 1, "the capacity of " + row.Name);
-                Require(!row.Vehicles || *row.Vehicles >= 1, "the fleet of " + row.Name);
-                Require(!row.Limits.MaxDistance ||
-                            (std::isfinite(*row.Limits.MaxDistance) && *row.Limits.MaxDistance > 0),
-                        "the route-length limit of " + row.Name);
-                Require(!row.Limits.ServiceTime || (std::isfinite(*row.Limits.ServiceTime) &&
-                                                    *row.Limits.ServiceTime >= 0),
-                        "the service time of " + row.Name);
-                Require(row.Line >= 2 && row.Line <= LineCount(bytes), "a row on no line");
+            for (const TManifestRow& row : ReadManifest(
+                     WholeFileText(path), path,
+                     (data[0] & 2) != 0 ? TManifestColumns::All : TManifestColumns::Report)) {
+                Require(!row.Instance.empty() &&
+                            row.Instance.find_first_of("/\\") == std::string::npos &&
+                            row.Instance != "." && row.Instance != "..",
+                        "an instance name that is no folder name: " + row.Instance);
+                Require(names.insert(row.Instance).second,
+                        "the instance " + row.Instance + " twice");
+                Require(row.A >= 1 && row.B >= 1 && int64_t{row.A} * row.B <= 10000,
+                        "the sides of " + row.Instance);
+                Require(row.Capacity >= 1, "the capacity of " + row.Instance);
+                Require(!row.Vehicles || *row.Vehicles >= 1, "the fleet of " + row.Instance);
+                Require(!row.MaxDistance ||
+                            (std::isfinite(*row.MaxDistance) && *row.MaxDistance > 0),
+                        "the route-length limit of " + row.Instance);
+                Require(!row.ServiceTime ||
+                            (std::isfinite(*row.ServiceTime) && *row.ServiceTime >= 0),
+                        "the service time of " + row.Instance);
             }
         }
     } catch (const TExperimentFileError& error) {
@@ -89,9 +93,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         Require(error.Place.Path == path, "the failure names " + error.Place.Path);
         Require(error.Place.Line >= 0 && error.Place.Line <= LineCount(bytes),
                 "the failure's line " + std::to_string(error.Place.Line) + " is not in the file");
-    } catch (const TSolutionFileError& error) {
-        // The line reader's own: a line longer than it holds.
-        Require(error.Place.Path == path, "the failure names " + error.Place.Path);
     } catch (const TFailure& failure) {
         Broken("reading a file that is there raised " + failure.Message);
     }

@@ -1,16 +1,16 @@
 #include "experiments/manifest.h"
 
-#include "base/failures.h"
+#include "experiments/csvfields.h"
+#include "vrplib/checker.h"
 
+#include <algorithm>
 #include <charconv>
-#include <limits>
-#include <system_error>
+#include <set>
+#include <type_traits>
 
 namespace geninst {
 
 namespace {
-
-constexpr int Columns = 14;
 
 std::string Number(int64_t value) {
     return std::to_string(value);
@@ -44,65 +44,63 @@ std::string JsonString(const std::string& text) {
     return json + '"';
 }
 
-// A CSV field, quoted only when it must be.
-std::string CsvField(const std::string& text) {
-    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-    std::string quoted = "\"";
-    for (const char c : text)
-        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
-    return quoted + '"';
+// Letters, digits and the few signs that every system takes in a file name.
+bool IsFolderName(const std::string& name) {
+    if (name.empty() || name == "." || name == "..") return false;
+    for (const char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-' || c == '+';
+        if (!plain) return false;
+    }
+    return true;
 }
 
-// The fields of one CSV line, quoted ones read back.
-std::vector<std::string> CsvFields(const std::string& line) {
-    std::vector<std::string> fields(1);
-    bool quoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                fields.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                fields.back() += c;
-            }
-        } else if (c == '"') {
-            quoted = true;
-        } else if (c == ',') {
-            fields.emplace_back();
-        } else {
-            fields.back() += c;
-        }
-    }
-    return fields;
-}
+// The fields of a manifest's row by their columns' names.
+class TManifestFields {
+public:
+    TManifestFields(TCsvTable& table, TManifestColumns columns)
+        : Table_(table), All_(columns == TManifestColumns::All) {}
 
-struct TLineReader {
-    const std::string& Path;
-    int64_t Line;
-
-    [[noreturn]] void Fail(const std::string& what) const {
-        throw TFailure(Path + ", line " + std::to_string(Line) + ": " + what,
-                       TFailurePlace{Path, Line, {}});
+    // The column's place; -1 for a column that may be left out.
+    int Column(const char* name, bool report) const {
+        if (!All_) return report ? Table_.Column(name) : Table_.Find(name);
+        const int column = Table_.Find(name);
+        if (column < 0) Table_.Fail("not the header of a suite's manifest");
+        return column;
     }
 
-    template <class T> T Integer(const std::string& text, const char* column) const {
+    template <class T> T Integer(int column, const char* name, T lowest) const {
+        const std::string& text = Table_.Field(column);
         T value{};
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty())
-            Fail(std::string("no integer in ") + column + ": '" + text + "'");
+        const bool read = FieldInteger(text, value);
+        // A suite reads back what it wrote itself: its words say which column.
+        if (!read && All_) Table_.Fail(std::string("no integer in ") + name + ": '" + text + "'");
+        if (!read || value < lowest)
+            Table_.Fail(std::string(name) + " '" + text + "' is no integer of at least " +
+                        std::to_string(lowest));
         return value;
     }
 
-    double Real(const std::string& text, const char* column) const {
+    template <class T> std::optional<T> OptionalInteger(int column, const char* name) const {
+        if (Table_.Field(column).empty()) return std::nullopt;
+        return Integer<T>(column, name, 1);
+    }
+
+    std::optional<double> Real(int column, const char* name, bool zeroTaken) const {
+        const std::string& text = Table_.Field(column);
+        if (text.empty()) return std::nullopt;
         double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || text.empty())
-            Fail(std::string("no number in ") + column + ": '" + text + "'");
+        const bool read = FieldReal(text, value);
+        if (!read && All_) Table_.Fail(std::string("no number in ") + name + ": '" + text + "'");
+        if (!read || value < 0 || (value == 0 && !zeroTaken))
+            Table_.Fail(std::string(name) + " '" + text + "' is no number " +
+                        (zeroTaken ? "of at least 0" : "above 0"));
         return value;
     }
+
+private:
+    TCsvTable& Table_;
+    bool All_;
 };
 
 } // namespace
@@ -157,43 +155,56 @@ std::string ManifestJson(const std::vector<TManifestRow>& rows, const std::strin
     return json + (rows.empty() ? "]}\n" : "\n]}\n");
 }
 
-std::vector<TManifestRow> ReadManifestCsv(const std::string& text, const std::string& path) {
+std::vector<TManifestRow> ReadManifest(std::string_view text, const std::string& path,
+                                       TManifestColumns columns) {
+    TCsvTable table(text, path, "the manifest's header");
+    const TManifestFields fields(table, columns);
+    const int instance = fields.Column("instance", true), file = fields.Column("file", true),
+              sha256 = fields.Column("sha256", false), a = fields.Column("a", true),
+              b = fields.Column("b", true), customers = fields.Column("customers", false),
+              capacity = fields.Column("capacity", true),
+              maxDistance = fields.Column("max_distance", false),
+              serviceTime = fields.Column("service_time", false),
+              vehicles = fields.Column("vehicles", false),
+              totalDemand = fields.Column("total_demand", false),
+              lowerBound = fields.Column("vehicles_lower_bound", false),
+              rounding = fields.Column("rounding", false),
+              version = fields.Column("version", false);
+    const bool all = columns == TManifestColumns::All;
     std::vector<TManifestRow> rows;
-    TLineReader reader{path, 0};
-    for (std::size_t begin = 0; begin < text.size();) {
-        std::size_t end = text.find('\n', begin);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(begin, end - begin);
-        begin = end + 1;
-        ++reader.Line;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (reader.Line == 1) {
-            if (line != ManifestHeader) reader.Fail("not the header of a suite's manifest");
-            continue;
-        }
-        if (line.empty()) continue;
-        const std::vector<std::string> f = CsvFields(line);
-        if (f.size() != Columns)
-            reader.Fail(std::to_string(f.size()) + " fields, not " + std::to_string(Columns));
+    std::set<std::string> names;
+    while (table.Next()) {
         TManifestRow row;
-        row.Instance = f[0];
-        row.File = f[1];
-        row.Sha256 = f[2];
-        row.A = reader.Integer<int32_t>(f[3], "a");
-        row.B = reader.Integer<int32_t>(f[4], "b");
-        row.Customers = reader.Integer<int32_t>(f[5], "customers");
-        row.Capacity = reader.Integer<int32_t>(f[6], "capacity");
-        if (!f[7].empty()) row.MaxDistance = reader.Real(f[7], "max_distance");
-        if (!f[8].empty()) row.ServiceTime = reader.Real(f[8], "service_time");
-        if (!f[9].empty()) row.Vehicles = reader.Integer<int32_t>(f[9], "vehicles");
-        row.TotalDemand = reader.Integer<int64_t>(f[10], "total_demand");
-        row.VehiclesLowerBound = reader.Integer<int64_t>(f[11], "vehicles_lower_bound");
-        row.Rounding = f[12];
-        row.Version = f[13];
-        if (row.Instance.empty() || row.File.empty()) reader.Fail("an instance without a name");
+        row.Instance = table.Field(instance);
+        if (!IsFolderName(row.Instance))
+            table.Fail("the instance name '" + row.Instance +
+                       "' is no folder name (letters, digits, '_', '.', '-', '+')");
+        if (!names.insert(row.Instance).second)
+            table.Fail("the instance " + row.Instance + " is listed twice");
+        row.File = table.Field(file);
+        if (row.File.empty()) table.Fail("the instance " + row.Instance + " names no file");
+        row.Sha256 = table.Field(sha256);
+        row.A = fields.Integer<int32_t>(a, "a", 1);
+        row.B = fields.Integer<int32_t>(b, "b", 1);
+        // The family's largest instance; the file itself is what is checked.
+        if (int64_t{row.A} * row.B > 10000)
+            table.Fail("the instance " + row.Instance + " has more than 10000 customers (A x B)");
+        row.Capacity = fields.Integer<int32_t>(capacity, "capacity", 1);
+        row.MaxDistance = fields.Real(maxDistance, "max_distance", false);
+        row.ServiceTime = fields.Real(serviceTime, "service_time", true);
+        row.Vehicles = fields.OptionalInteger<int32_t>(vehicles, "vehicles");
+        row.Rounding = table.Field(rounding);
+        if (!row.Rounding.empty() && !RoundingNamed(row.Rounding))
+            table.Fail("unknown rounding '" + row.Rounding + "'");
+        // What only the suite writes back.
+        if (all) {
+            row.Customers = fields.Integer<int32_t>(customers, "customers", 0);
+            row.TotalDemand = fields.Integer<int64_t>(totalDemand, "total_demand", 0);
+            row.VehiclesLowerBound = fields.Integer<int64_t>(lowerBound, "vehicles_lower_bound", 0);
+            row.Version = table.Field(version);
+        }
         rows.push_back(std::move(row));
     }
-    if (reader.Line == 0) reader.Fail("an empty file, without the manifest's header");
     return rows;
 }
 

@@ -5,12 +5,13 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace geninst {
 
 struct TManifestRow {
-    std::string Instance; // the file's name without ".vrp"
+    std::string Instance; // the file's name without ".vrp", the folder of its solutions
     std::string File;     // relative to the suite's folder, with '/'
     std::string Sha256;
     int32_t A = 0;
@@ -22,7 +23,7 @@ struct TManifestRow {
     std::optional<int32_t> Vehicles;
     int64_t TotalDemand = 0;
     int64_t VehiclesLowerBound = 0;
-    std::string Rounding;
+    std::string Rounding; // a rounding's name; empty for none given
     std::string Version;
 };
 
@@ -45,8 +46,23 @@ std::string ManifestCsv(const std::vector<TManifestRow>& rows);
 // numbers as numbers and what is absent as null.
 std::string ManifestJson(const std::vector<TManifestRow>& rows, const std::string& version);
 
-// The rows of a manifest.csv's text; raises a TFailure naming the
-// line for a text that is not one.
-std::vector<TManifestRow> ReadManifestCsv(const std::string& text, const std::string& path);
+// What the reader of a manifest asks of its header line.
+enum class TManifestColumns {
+    // Every column: the rows are written back whole, as a later suite does.
+    All,
+    // instance, file, a, b and capacity; the report reads the limits, the
+    // fleet, the digest and the rounding where they are there, and nothing
+    // else.
+    Report,
+};
+
+// The rows of a manifest.csv's text, in its order, the columns found by
+// their names in the header line. Raises TExperimentFileError at the line
+// for a text that is not one: a missing column, a row of another number of
+// fields, a number that is none, an instance named twice or by a name that
+// is no folder name, A x B above 10000, a capacity or a fleet below 1, a
+// limit that is not above 0 or a service time below 0, an unknown rounding.
+std::vector<TManifestRow> ReadManifest(std::string_view text, const std::string& path,
+                                       TManifestColumns columns);
 
 } // namespace geninst

@@ -1,8 +1,10 @@
 #include "experiments/runreport.h"
 
 #include "experiments/csvfields.h"
+#include "experiments/manifest.h"
 #include "experiments/reportinputs.h"
 #include "experiments/sha256.h"
+#include "experiments/suite.h"
 #include "instance/cvrpinstance.h"
 #include "platform/cores.h"
 #include "platform/file.h"
@@ -69,8 +71,7 @@ bool RunOfFile(std::string_view name, TRunName& run, bool& solution) {
     if (!IsSolverName(solver) || seed.size() == digits ||
         seed.find_first_not_of("0123456789", digits) != std::string_view::npos)
         return false;
-    const auto [end, error] = std::from_chars(seed.data(), seed.data() + seed.size(), run.Seed);
-    if (error != std::errc() || end != seed.data() + seed.size()) return false;
+    if (!FieldInteger(seed, run.Seed)) return false;
     run.Solver = solver;
     run.SeedText = seed;
     return true;
@@ -94,19 +95,15 @@ TRunRecord ReadRunRecord(const std::string& path) {
             const std::size_t equals = line.find('=');
             if (equals == std::string_view::npos) continue;
             const std::string_view key = line.substr(0, equals), value = line.substr(equals + 1);
-            const char* const end = value.data() + value.size();
             if (key == "wall_seconds") {
                 double seconds = 0;
-                const auto read = std::from_chars(value.data(), end, seconds);
-                if (read.ec == std::errc() && read.ptr == end && std::isfinite(seconds) &&
-                    seconds >= 0) {
+                if (FieldReal(value, seconds) && seconds >= 0) {
                     record.Seconds = seconds;
                     record.SecondsText = value;
                 }
             } else if (key == "exit_status") {
                 int64_t status = 0;
-                const auto read = std::from_chars(value.data(), end, status);
-                if (read.ec == std::errc() && read.ptr == end) record.ExitStatusText = value;
+                if (FieldInteger(value, status)) record.ExitStatusText = value;
             } else if (key == "timed_out") {
                 record.TimedOut = value == "1";
             }
@@ -121,17 +118,17 @@ TRunRecord ReadRunRecord(const std::string& path) {
 // The instance of a manifest's row, read from its file once the file is
 // the one the suite wrote (the digest the manifest gives); the row's
 // values stand in where the file has none.
-TCvrpInstance ManifestsInstance(const std::string& folder, const TManifestInstance& row) {
+TCvrpInstance ManifestsInstance(const std::string& folder, const TManifestRow& row) {
     const std::string path = platform::JoinPath(folder, row.File);
     if (!row.Sha256.empty() && Sha256OfFile(path) != row.Sha256)
         throw TExperimentFileError(path, 0,
-                                   "the instance file of " + row.Name +
+                                   "the instance file of " + row.Instance +
                                        " is not the one the manifest lists (its SHA-256 differs)");
     TCvrpInstance instance = ReadCvrpInstance(path);
     if (!instance.Capacity) instance.Capacity = row.Capacity;
     if (!instance.Vehicles) instance.Vehicles = row.Vehicles;
-    if (!instance.MaxDistance) instance.MaxDistance = row.Limits.MaxDistance;
-    if (!instance.ServiceTime) instance.ServiceTime = row.Limits.ServiceTime;
+    if (!instance.MaxDistance) instance.MaxDistance = row.MaxDistance;
+    if (!instance.ServiceTime) instance.ServiceTime = row.ServiceTime;
     return instance;
 }
 
@@ -541,8 +538,9 @@ std::string ResultLine(const std::string& instance, const TRunFiles& run) {
 } // namespace
 
 TReport WriteReport(const std::string& folder, const TReportOptions& options) {
-    const std::vector<TManifestInstance> instances =
-        ReadManifest(platform::JoinPath(folder, "manifest.csv"));
+    const std::string manifestPath = platform::JoinPath(folder, "manifest.csv");
+    const std::vector<TManifestRow> instances =
+        ReadManifest(WholeFileText(manifestPath), manifestPath, TManifestColumns::Report);
     std::map<std::string, double> references;
     if (!options.ReferencePath.empty()) references = ReadReferenceCosts(options.ReferencePath);
     const std::string solutions = platform::JoinPath(folder, "solutions");
@@ -551,8 +549,9 @@ TReport WriteReport(const std::string& folder, const TReportOptions& options) {
     // Counted first, for the progress.
     int64_t files = 0;
     if (options.Progress)
-        for (const TManifestInstance& instance : instances)
-            for (const auto& [run, kinds] : RunsIn(platform::JoinPath(solutions, instance.Name)))
+        for (const TManifestRow& instance : instances)
+            for (const auto& [run, kinds] :
+                 RunsIn(platform::JoinPath(solutions, instance.Instance)))
                 files += kinds.first + kinds.second;
 
     // What a report that was ended on the way left beside its files.
@@ -566,14 +565,14 @@ TReport WriteReport(const std::string& folder, const TReportOptions& options) {
     bool wholeCosts = true;
     int64_t read = 0, shown = 0;
     TWorkers workers;
-    for (const TManifestInstance& instance : instances) {
+    for (const TManifestRow& instance : instances) {
         const TRounding rounding =
-            options.Rounding.value_or(instance.Rounding.value_or(TRounding::Nint));
+            options.Rounding.value_or(RoundingNamed(instance.Rounding).value_or(TRounding::Nint));
         wholeCosts = wholeCosts && rounding != TRounding::None;
         // One instance at a time: the memory stays that of one.
         const TCvrpInstance model = ManifestsInstance(folder, instance);
         const TSolutionFor numbering = SolutionFor(model);
-        const std::string runsFolder = platform::JoinPath(solutions, instance.Name);
+        const std::string runsFolder = platform::JoinPath(solutions, instance.Instance);
         std::map<std::string, TSolverRuns> solvers;
         const std::map<TRunName, std::pair<bool, bool>> listed = RunsIn(runsFolder);
         std::vector<TRunFiles> chunk;
@@ -621,7 +620,7 @@ TReport WriteReport(const std::string& folder, const TReportOptions& options) {
                     ++report.Counts.Invalid;
                     break;
                 }
-                out.WriteText(ResultLine(instance.Name, run));
+                out.WriteText(ResultLine(instance.Instance, run));
                 read += run.HasSolution + run.HasRecord;
             }
             if (options.Progress && read - shown >= ProgressEvery) {
@@ -631,10 +630,10 @@ TReport WriteReport(const std::string& folder, const TReportOptions& options) {
         }
         // With a file of references, an instance it does not list has no gaps.
         std::optional<double> reference;
-        if (const auto given = references.find(instance.Name); given != references.end())
+        if (const auto given = references.find(instance.Instance); given != references.end())
             reference = given->second;
         std::vector<TSummaryRow> instanceRows =
-            InstanceRows(instance.Name, solvers, reference, options.ReferencePath.empty());
+            InstanceRows(instance.Instance, solvers, reference, options.ReferencePath.empty());
         rows.insert(rows.end(), std::make_move_iterator(instanceRows.begin()),
                     std::make_move_iterator(instanceRows.end()));
     }

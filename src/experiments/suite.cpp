@@ -311,7 +311,7 @@ TSuiteOutcome WriteSuite(THost& host, const TSuiteRequest& request) {
     const std::string manifestPath = platform::JoinPath(request.Folder, "manifest.csv");
     std::vector<TManifestRow> rows;
     if (platform::IsThere(manifestPath))
-        rows = ReadManifestCsv(WholeFileText(manifestPath), manifestPath);
+        rows = ReadManifest(WholeFileText(manifestPath), manifestPath, TManifestColumns::All);
 
     const std::string instances = platform::JoinPath(request.Folder, "instances");
     std::vector<std::string> present; // the grid's instances that are in the manifest now

@@ -2,8 +2,7 @@
 // absent values, and the CSV read back as a later suite reads it.
 #include "experiments/manifest.h"
 
-#include "base/failures.h"
-#include "support/programs.h"
+#include "experiments/csvfields.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +98,8 @@ TEST(Manifest, JsonHasNumbersAndNulls) {
 
 TEST(Manifest, CsvReadsBack) {
     const std::vector<TManifestRow> rows = TwoRows();
-    const std::vector<TManifestRow> read = ReadManifestCsv(ManifestCsv(rows), "m.csv");
+    const std::vector<TManifestRow> read =
+        ReadManifest(ManifestCsv(rows), "m.csv", TManifestColumns::All);
     ASSERT_EQ(read.size(), 2u);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(read[i].Instance, rows[i].Instance);
@@ -115,8 +115,24 @@ TEST(Manifest, CsvReadsBack) {
     std::string crlf = ManifestCsv(rows);
     for (std::size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2)
         crlf.insert(at, "\r");
-    EXPECT_EQ(ReadManifestCsv(crlf, "m.csv").size(), 2u);
+    EXPECT_EQ(ReadManifest(crlf, "m.csv", TManifestColumns::All).size(), 2u);
 }
+
+namespace {
+
+// The failure of reading `text` as a suite does, with the file and the line
+// it names.
+std::string PlacedFailure(const std::string& text) {
+    try {
+        ReadManifest(text, "m.csv", TManifestColumns::All);
+    } catch (const TExperimentFileError& failure) {
+        return failure.Place.Path + ", line " + std::to_string(failure.Place.Line) + ": " +
+               failure.Message;
+    }
+    return "done";
+}
+
+} // namespace
 
 TEST(Manifest, TextsThatAreNoManifestAreRefusedByLine) {
     const std::string header = std::string(ManifestHeader) + "\n";
@@ -132,6 +148,48 @@ TEST(Manifest, TextsThatAreNoManifestAreRefusedByLine) {
          "m.csv, line 2: no number in max_distance: '1e'"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(geninst::testing::FailureText([&] { ReadManifestCsv(c.Text, "m.csv"); }),
-                  c.Message);
+        EXPECT_EQ(PlacedFailure(c.Text), c.Message);
+}
+
+TEST(Manifest, ReportFindsItsColumnsByNameInAnyOrder) {
+    const std::string text = "capacity,b,a,max_distance,file,instance\n80,3,5,650.5,f.vrp,X\n";
+    const std::vector<TManifestRow> rows = ReadManifest(text, "m.csv", TManifestColumns::Report);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].Instance, "X");
+    EXPECT_EQ(rows[0].File, "f.vrp");
+    EXPECT_EQ(rows[0].A, 5);
+    EXPECT_EQ(rows[0].B, 3);
+    EXPECT_EQ(rows[0].Capacity, 80);
+    EXPECT_EQ(rows[0].MaxDistance, 650.5);
+    EXPECT_EQ(rows[0].ServiceTime, std::nullopt);
+    // A suite writes every column back, so it takes no manifest without them.
+    EXPECT_EQ(PlacedFailure(text), "m.csv, line 1: not the header of a suite's manifest");
+}
+
+TEST(Manifest, FailuresNameTheLineWhateverEndsTheLines) {
+    const std::string header = "instance,file,a,b,capacity,max_distance";
+    const struct {
+        std::string Text;
+        int64_t Line;
+        const char* Message;
+    } cases[] = {
+        {header + "\rX,x.vrp,4,2,50,\r\rY,y.vrp,4,2\r", 4, "4 fields, not 6"},
+        {header + "\r\nX,x.vrp,4,2,50,\r\n \r\nY,y.vrp,4,2\r\n", 4, "4 fields, not 6"},
+        {header + "\nX,x.vrp,4,2,50,\n\nY,y.vrp,4,2", 4, "4 fields, not 6"},
+        {header + "\nX,,4,2,50,\n", 2, "the instance X names no file"},
+        {header + "\nX,x.vrp,4,2,50,inf\n", 2, "max_distance 'inf' is no number above 0"},
+        {header + "\nX,\"x.vrp,4,2,50,\n", 2, "the line does not read as CSV"},
+        {"\"instance,file\n", 1, "the header line does not read as CSV"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        try {
+            ReadManifest(c.Text, "m.csv", TManifestColumns::Report);
+            ADD_FAILURE() << "read";
+        } catch (const TExperimentFileError& failure) {
+            EXPECT_EQ(failure.Place.Path, "m.csv");
+            EXPECT_EQ(failure.Place.Line, c.Line);
+            EXPECT_EQ(failure.Message, c.Message);
+        }
+    }
 }

@@ -213,7 +213,7 @@ TEST_F(SuiteFolder, RefusesAFileThatDiffersFromItsRowOrIsNotListed) {
     EXPECT_EQ(Read("instances/A20-B10-Q200.vrp"), "someone's own\n");
     EXPECT_EQ(Read("solutions/A20-B10-Q100/x-1.sol"), "Route #1: 1\n");
     // The manifest keeps its row, with the digest it had.
-    EXPECT_EQ(ReadManifestCsv(Read("manifest.csv"), "m").size(), 1u);
+    EXPECT_EQ(ReadManifest(Read("manifest.csv"), "m", TManifestColumns::All).size(), 1u);
 }
 
 TEST_F(SuiteFolder, JobsForEachInstanceSolverAndSeed) {
@@ -251,7 +251,8 @@ TEST_F(SuiteFolder, AFailureOnTheWayStillListsWhatWasWritten) {
     fs::remove(geninst::testing::Utf8Path(listed));
     fs::create_directory(geninst::testing::Utf8Path(listed));
     EXPECT_TRUE(geninst::testing::IOFailureOf([&] { WriteSuite(Host, Request({200, 100})); }));
-    const std::vector<TManifestRow> rows = ReadManifestCsv(Read("manifest.csv"), "m");
+    const std::vector<TManifestRow> rows =
+        ReadManifest(Read("manifest.csv"), "m", TManifestColumns::All);
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1].Instance, "A20-B10-Q200");
 }

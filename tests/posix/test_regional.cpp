@@ -2,6 +2,7 @@
 #include "textfiles/datetext.h"
 #include "textfiles/numbertext.h"
 
+#include "support/programs.h"
 #include "support/test_host.h"
 
 #include <gtest/gtest.h>
@@ -22,14 +23,11 @@ namespace {
 class RegionalSettings : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        if (!std::filesystem::exists("/usr/share/i18n/locales/fr_FR"))
-            GTEST_SKIP() << "locale sources missing (Debian package locales)";
         Folder = new geninst::testing::TTempFolder;
         for (const char* name : {"fr_FR", "de_DE", "en_US", "hu_HU", "bg_BG"}) {
-            const std::string command = "localedef -i " + std::string(name) + " -f UTF-8 '" +
-                                        Folder->Path() + name + ".UTF-8' >/dev/null 2>&1";
-            if (std::system(command.c_str()) > 1) // 1 is a warning only
-                GTEST_SKIP() << "localedef failed for " << name;
+            const std::string missing =
+                geninst::testing::CompileLocale(Folder->Path(), std::string(name) + ".UTF-8");
+            if (!missing.empty()) GTEST_SKIP() << missing;
         }
     }
     static void TearDownTestSuite() {

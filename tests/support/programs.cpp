@@ -32,6 +32,14 @@ std::string CompileLocale(const std::string& folder, const std::string& name) {
         name.find('.') == std::string::npos ? "UTF-8" : name.substr(name.find('.') + 1);
     if (!std::filesystem::exists("/usr/share/i18n/locales/" + language))
         return "the locale sources of " + language + " are missing (Debian package locales)";
+#ifdef GENINST_TEST_LOCALES
+    // The build compiled the locales that the tests take once (localedef
+    // takes seconds a locale): a copy of one of them serves.
+    std::error_code copied;
+    std::filesystem::copy(std::string(GENINST_TEST_LOCALES) + "/" + name, folder + name,
+                          std::filesystem::copy_options::recursive, copied);
+    if (!copied && std::filesystem::exists(folder + name + "/LC_NUMERIC")) return {};
+#endif
     const TProgramResult made =
         RunProgram({"/usr/bin/localedef", "-i", language, "-f", charset, folder + name}, "/");
     if (!std::filesystem::exists(folder + name + "/LC_NUMERIC"))

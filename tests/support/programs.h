@@ -64,8 +64,9 @@ std::string ReadWholeFile(const std::string& path);
 std::vector<std::string> LastLines(const std::string& text, std::size_t count);
 
 // Compiles the locale `name` (such as "fr_FR.UTF-8") into `folder`, for
-// LOCPATH, so that no locale needs to be generated on the machine. Returns
-// why it could not; empty when it did.
+// LOCPATH, so that no locale needs to be generated on the machine, or
+// copies it where the build compiled it for the tests. Returns why it
+// could not; empty when it did.
 std::string CompileLocale(const std::string& folder, const std::string& name);
 
 // Polls until `done` holds or `limit` has passed; returns whether it held.

@@ -61,8 +61,23 @@ $got"
   }
   # The prefix is made (on first use) before the clock of the search runs,
   # on the display of the test: a wine server that outlives a program keeps
-  # the display it was started with.
-  "$WINE_RUN" "$PREFIX" "$PROBE" window >/dev/null 2>&1 || true
+  # the display it was started with. One server for the whole test: the
+  # Debian wineserver ends with the last program of its prefix (-p0), and a
+  # program that starts in that moment dies at its start. On SIGINT the
+  # server ends its programs, the services of wine among them, then itself.
+  "$WINE_RUN" "$PREFIX"
+  server=
+  for attempt in 1 2 3; do
+    WINEPREFIX="$PREFIX" wineserver -f -p & server=$!
+    "$WINE_RUN" "$PREFIX" "$PROBE" window >/dev/null 2>&1 || true
+    kill -0 $server 2>/dev/null && break
+    # A server of the first program came first: again once it has ended.
+    server=
+    WINEPREFIX="$PREFIX" wineserver -w
+  done
+  [ -n "$server" ] || fail "no wine server for the test"
+  stop_server() { kill -INT $server 2>/dev/null || true; wait $server 2>/dev/null || true; }
+  trap stop_server EXIT
   # dpi: the dots per inch of the programs started from here on.
   dpi() {
     "$WINE_RUN" "$PREFIX" reg add "HKCU\\Control Panel\\Desktop" /v LogPixels /t REG_DWORD \
@@ -70,7 +85,7 @@ $got"
   }
   dpi 96
   "$WINE_RUN" "$PREFIX" "$PROGRAM" & pid=$!
-  trap "kill $pid 2>/dev/null || true" EXIT
+  trap "kill $pid 2>/dev/null || true; stop_server" EXIT
 
   window=$(timeout 60 xdotool search --sync --onlyvisible --name "^Generate Qe and Fendru.s instances\$" | head -n 1)
   [ -n "$window" ] || fail "no window with the caption"
