@@ -64,7 +64,7 @@ void RequireReportsOf(const TSolutionCheck& check) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     constexpr std::size_t Options = 6;
     if (size < Options) return 0;
-    // At most 25 x 20 = 500 points, the most an instance has.
+    // At most 25 x 20 = 500 points: small instances reach every path of the check.
     const int32_t A = data[0] % 26, B = data[1] % 21;
     const int32_t capacity = 1 + (data[2] << 8 | data[3]);
     const TRounding rounding = RoundingNames[(data[4] >> 3) % std::size(RoundingNames)].Rounding;

@@ -32,6 +32,11 @@ TConversionError::TConversionError(const std::string& text)
 TOverflowError::TOverflowError(TFailurePlace place)
     : TFailure("Débordement en virgule flottante", std::move(place)) {}
 
+TInstanceSizeError::TInstanceSizeError(int32_t A, int32_t B, int32_t limit)
+    : TRangeError("Instance hors limites : A=" + std::to_string(A) + " B=" + std::to_string(B) +
+                  " (au plus " + std::to_string(limit) + " points)"),
+      Limit(limit) {}
+
 TCodePageError::TCodePageError(const std::string& shownFolder, const std::string& character,
                                unsigned codePage, TFailurePlace place)
     : TFailure("Le dossier " + shownFolder + " a un caractère hors de la page de code " +

@@ -53,6 +53,15 @@ public:
     using TFailure::TFailure;
 };
 
+// An instance that a command cannot take: A or B negative, or more than
+// `Limit` points, "Instance hors limites : A=.. B=.. (au plus <Limit> points)".
+class TInstanceSizeError : public TRangeError {
+public:
+    TInstanceSizeError(int32_t A, int32_t B, int32_t limit);
+
+    int32_t Limit;
+};
+
 // A tmp folder path that would break out of the plot script's double quotes
 // (a backquote, a double quote or a control character).
 class TUnsafePathError : public TFailure {

@@ -92,9 +92,10 @@ bool Json(const TGivenArguments& given) {
 class TCheckCommand : public TCommand {
 public:
     TArguments Arguments() const override { return CheckArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
-        const TInstanceChoice choice = InstanceOrFileChoice(given);
+        const TInstanceChoice choice = InstanceOrFileChoice(given, PointLimit());
         const bool file = !choice.File.empty();
         // A preset's instance has no capacity of its own. The line's values
         // are read before the instance is, so that a wrong one is said first.

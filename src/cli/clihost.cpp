@@ -77,6 +77,11 @@ void TCommandLineHost::NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coo
                           std::string(value, end) + ", outside -300..300");
 }
 
+void TCommandLineHost::NotePointsOutsideFrame(int32_t count) {
+    SayProblem(Err(), std::to_string(count) + (count == 1 ? " point lies" : " points lie") +
+                          " outside -300..300");
+}
+
 TVariables TCommandLineHost::ProgramVariables() const {
     if (!Verbose_) return {};
     return {{"GENINST_VERBOSE", "1"}};

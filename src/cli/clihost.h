@@ -30,6 +30,7 @@ public:
 
     void ShowMessage(const std::string& text) override;
     void NoteCoordinateOutOfRange(const TCoordinateOutOfRange& coordinate) override;
+    void NotePointsOutsideFrame(int32_t count) override;
     bool StartProgram(const std::string& program, const std::string& parameter,
                       const std::string& workingFolder) override;
 

@@ -47,6 +47,9 @@ public:
                               TOutput /*output*/) {}
     // The exit status when standard output could not take the results.
     virtual int UnwrittenStatus() const { return Failed; }
+    // The most points (A x B) of an instance that the command takes, which
+    // the helps say; 0 for a command that takes no instance.
+    virtual int32_t PointLimit() const { return 0; }
 };
 
 // One line of the registry.

@@ -45,9 +45,10 @@ constexpr TArgument ExportArguments[] = {
 class TExportCommand : public TCommand {
 public:
     TArguments Arguments() const override { return ExportArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
-        const TInstanceChoice choice = InstanceChoice(given, true);
+        const TInstanceChoice choice = InstanceChoice(given, true, PointLimit());
         TVrpOptions options;
         options.Capacity = IntegerValue(given, Capacity, 1);
         if (given.Given(Vehicles)) options.Vehicles = IntegerValue(given, Vehicles, 1);

@@ -181,8 +181,11 @@ std::string CauseHint(const TFailure& failure, const std::string& programFolder)
                std::to_string(codePage->CodePage) + ", which lacks '" + place.Token +
                "', and the folder has no short name without it: rename that folder, or use a "
                "program folder whose path has no such character";
-    if (failure.Message.starts_with("Instance hors limites"))
-        return "an instance has at most 500 points: A and B from 0 to 500, A x B at most 500";
+    if (const auto* size = dynamic_cast<const TInstanceSizeError*>(&failure)) {
+        const std::string limit = std::to_string(size->Limit);
+        return "an instance has at most " + limit + " points: A and B from 0 to " + limit +
+               ", A x B at most " + limit;
+    }
     return {};
 }
 

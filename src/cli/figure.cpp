@@ -132,9 +132,9 @@ std::string GnuplotProblem(const TGnuplotSearch& search, const std::string& gnup
     return {};
 }
 
-// The command's host, without the message "error" that the point set
-// shows for a coordinate beyond +-300: the figure's frame follows the
-// outermost circle, so those points are drawn like the others.
+// The command's host, without the count of the points beyond +-300 that
+// the instance's making tells: the figure's frame follows the outermost
+// circle, so those points are drawn like the others.
 class TFigureHost : public THost {
 public:
     explicit TFigureHost(THost& host) : Host_(host) {}
@@ -213,6 +213,7 @@ inline std::string ValueOr(const TGivenArguments& given, const TArgument& key,
 class TFigureCommand : public TCommand {
 public:
     TArguments Arguments() const override { return FigureArguments; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
     int Run(TCommandLineHost& host, const TGivenArguments& given) override;
 };
 
@@ -256,7 +257,7 @@ TFigure FigureOf(const TGivenArguments& given, const TInstanceChoice& choice,
 }
 
 int TFigureCommand::Run(TCommandLineHost& host, const TGivenArguments& given) {
-    const TInstanceChoice choice = InstanceOrFileChoice(given);
+    const TInstanceChoice choice = InstanceOrFileChoice(given, PointLimit());
     const std::vector<TFigureFormat> formats = FormatsNamed(ValueOr(given, Format, "pdf,png"));
     const auto [width, height] = SizeNamed(ValueOr(given, Size, "1600,1600"));
     const auto [printWidth, printHeight] = PrintSizeNamed(ValueOr(given, PrintSize, "3.5in,3.5in"));

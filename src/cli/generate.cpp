@@ -41,6 +41,7 @@ constexpr TArgument GenerateArguments[] = {PresetNameArgument, AArgument, BArgum
 class TGenerateCommand : public TCommand {
 public:
     TArguments Arguments() const override { return GenerateArguments; }
+    int32_t PointLimit() const override { return MaxPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const TInstanceChoice choice = InstanceChoice(given, true);

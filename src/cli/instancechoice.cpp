@@ -15,7 +15,7 @@ namespace geninst::cli {
 namespace {
 
 TInstanceChoice Choice(const TGivenArguments& given, bool withPresetNumber,
-                       const TArgument& presetArgument) {
+                       const TArgument& presetArgument, int32_t pointLimit) {
     const bool takesFile = &presetArgument == &PresetOrFileArgument;
     const bool a = given.Given(AArgument), b = given.Given(BArgument);
     const bool presetNumber = withPresetNumber && given.Given(PresetNumberArgument);
@@ -48,18 +48,19 @@ TInstanceChoice Choice(const TGivenArguments& given, bool withPresetNumber,
     choice.A = IntegerValue(given, AArgument);
     if (presetNumber)
         choice.Preset = static_cast<uint8_t>(IntegerValue(given, PresetNumberArgument, 0, 255));
-    CheckInstanceSides(choice.A, choice.B);
+    CheckInstanceSides(choice.A, choice.B, pointLimit);
     return choice;
 }
 
 } // namespace
 
-TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber) {
-    return Choice(given, withPresetNumber, PresetNameArgument);
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
+                               int32_t pointLimit) {
+    return Choice(given, withPresetNumber, PresetNameArgument, pointLimit);
 }
 
-TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given) {
-    return Choice(given, false, PresetOrFileArgument);
+TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given, int32_t pointLimit) {
+    return Choice(given, false, PresetOrFileArgument, pointLimit);
 }
 
 TCvrpInstance ChosenInstance(THost& host, const TInstanceChoice& choice) {

@@ -46,17 +46,18 @@ struct TInstanceChoice {
 };
 
 // The choice that PRESET, --a, --b and, when `withPresetNumber`, --preset
-// make; raises TUsageError, and for A or B outside 0 to 500 the range failure
-// of every command, before any command runs. B is converted before A, as
-// the window does.
-TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber);
+// make; raises TUsageError, and for A or B outside 0 to `pointLimit` (the
+// command's PointLimit()) the range failure of every command, before any
+// command runs. B is converted before A, as the window does.
+TInstanceChoice InstanceChoice(const TGivenArguments& given, bool withPresetNumber,
+                               int32_t pointLimit = MaxPoints);
 // The same for the commands whose PRESET (PresetOrFileArgument) may name an
 // instance file instead: a word that is no preset's name and names
 // something that is there.
-TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given);
+TInstanceChoice InstanceOrFileChoice(const TGivenArguments& given, int32_t pointLimit);
 
 // The instance of the choice: the family's points, or the file's whole
-// instance. The point set reports a coordinate beyond +-300 on `host`.
+// instance. The family's points beyond +-300 are counted to `host`.
 TCvrpInstance ChosenInstance(THost& host, const TInstanceChoice& choice);
 
 } // namespace geninst::cli

@@ -36,6 +36,8 @@ inline constexpr TArgument PlotOutputArgument{
 class TPlotCommand : public TCommand {
 public:
     int Run(TCommandLineHost& host, const TGivenArguments& given) override;
+    // The point table's: the plots are the window's.
+    int32_t PointLimit() const override { return MaxPoints; }
 
 protected:
     // The command of the plot module, ShowInstance or ShowSolution.

@@ -355,6 +355,10 @@ TSuiteOutcome WriteSuite(THost& host, const TSuiteRequest& request) {
             options.ServiceTime = point.ServiceTime;
             try {
                 MakeFoldersFor(path);
+                // The manifest's rows are counted on the window's point table,
+                // which the export of the solver formats goes beyond.
+                if (int64_t{point.A} * point.B > MaxPoints)
+                    throw TInstanceSizeError(point.A, point.B, MaxPoints);
                 ExportVrpFile(host, path, point.A, point.B, PresetOf(point.A, point.B), options);
             } catch (const TRangeError& refused) {
                 outcome.Problems.push_back(name + ": " + refused.Message);

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -62,11 +63,14 @@ struct TCvrpInstance {
 
 // The instance of the family's A x B points, node 1 the depot, its
 // coordinates those the exported file writes (four decimals, cut), its
-// demands the points' quantities; no capacity or limits. The point set
-// reports a coordinate beyond +-300 with `host`'s message "error", and raises
-// its TRangeError for sides it does not take.
+// demands the points' quantities; no capacity or limits. Sizes up to
+// MaxFamilyPoints are made; the points beyond +-300 are told to `host` in
+// one count (NotePointsOutsideFrame), and sides that FamilyPoints does not
+// take raise its TInstanceSizeError.
 TCvrpInstance FamilyInstance(THost& host, int32_t A, int32_t B, uint8_t preset);
-// The same from a point table already made.
+// The same from points already made: the centre, then the A x B points.
+TCvrpInstance FamilyInstance(std::span<const TInstancePoint> points, int32_t A, int32_t B,
+                             uint8_t preset);
 TCvrpInstance FamilyInstance(const TPointTable& table, int32_t A, int32_t B, uint8_t preset);
 
 } // namespace geninst

@@ -12,28 +12,28 @@ namespace {
 // Pi rounded to a 64-bit significand.
 constexpr long double Pi = 3.14159265358979323846264338327950288L;
 
+// Values of exactly 300 or -300 are inside.
+bool OutsideFrame(double value) {
+    return value > 300 || value < -300;
+}
+
 void CheckRange(THost& host, const TCoordinateOutOfRange& coordinate) {
-    if (coordinate.Value > 300 || coordinate.Value < -300) {
+    if (OutsideFrame(coordinate.Value)) {
         host.NoteCoordinateOutOfRange(coordinate);
         host.ShowMessage("error");
     }
 }
 
-TRangeError OutOfLimits(int32_t A, int32_t B) {
-    return TRangeError("Instance hors limites : A=" + std::to_string(A) +
-                       " B=" + std::to_string(B) + " (au plus 500 points)");
-}
-
 } // namespace
 
-void CheckInstanceSides(int32_t A, int32_t B) {
-    if (A < 0 || B < 0 || A > MaxPoints || B > MaxPoints) throw OutOfLimits(A, B);
+void CheckInstanceSides(int32_t A, int32_t B, int32_t limit) {
+    if (A < 0 || B < 0 || A > limit || B > limit) throw TInstanceSizeError(A, B, limit);
 }
 
 void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t B) {
     // With both sides checked, neither the circles' loop nor A x B can overflow.
     CheckInstanceSides(A, B);
-    if (A * B > MaxPoints) throw OutOfLimits(A, B);
+    if (A * B > MaxPoints) throw TInstanceSizeError(A, B, MaxPoints);
     table.Count = A * B;
     table.Points[0] = {0, 0, 0};
     // Every circle has the same A angles: their cosine and sine once each,
@@ -59,6 +59,33 @@ void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t 
             CheckRange(host, {i, j, 'X', point.X});
             CheckRange(host, {i, j, 'Y', point.Y});
         }
+}
+
+std::vector<TInstancePoint> FamilyPoints(int32_t A, int32_t B) {
+    CheckInstanceSides(A, B, MaxFamilyPoints);
+    if (A * B > MaxFamilyPoints) throw TInstanceSizeError(A, B, MaxFamilyPoints);
+    std::vector<TInstancePoint> points(static_cast<std::size_t>(A * B) + 1,
+                                       TInstancePoint{0, 0, 0});
+    // The arithmetic of GenerateInstancePoints, step for step: the angle in
+    // extended precision, its cosine and sine times the radius, rounded once.
+    for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
+        const long double angle = (2 * (j - 1) * Pi) / A;
+        const long double cos = std::cos(angle), sin = std::sin(angle);
+        const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
+        for (int32_t i = 1; i <= B; ++i) {
+            const long double radius = 30 * i;
+            points[static_cast<std::size_t>((i - 1) * A + j)] = {
+                static_cast<double>(cos * radius), static_cast<double>(sin * radius), quantity};
+        }
+    }
+    return points;
+}
+
+int32_t PointsOutsideFrame(std::span<const TInstancePoint> points) {
+    int32_t outside = 0;
+    for (std::size_t k = 1; k < points.size(); ++k)
+        outside += OutsideFrame(points[k].X) || OutsideFrame(points[k].Y);
+    return outside;
 }
 
 } // namespace geninst

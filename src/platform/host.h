@@ -41,6 +41,9 @@ public:
     // Said just before the message "error" of such a coordinate, for a host
     // that can say more than the message box; the window says nothing more.
     virtual void NoteCoordinateOutOfRange(const TCoordinateOutOfRange&) {}
+    // How many points of an instance made for the solvers lie outside
+    // -300..300: one count in place of a message for each coordinate.
+    virtual void NotePointsOutsideFrame(int32_t /*count*/) {}
     // Starts `program` with one parameter in `workingFolder`, detached and
     // not waited for. Returns false when it could not be started.
     virtual bool StartProgram(const std::string& program, const std::string& parameter,

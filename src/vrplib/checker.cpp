@@ -187,7 +187,7 @@ std::string CostText(double value) {
 
 bool CostMatches(double stated, double unit, double total, TRounding rounding) {
     if (rounding != TRounding::None) return stated == total;
-    // Up to some 500 arcs added in another order differ by far less.
+    // Some 10,000 arcs added in another order differ by far less.
     const double summing = 1e-12 * std::fabs(total);
     return std::fabs(stated - total) <= unit / 2 + summing;
 }

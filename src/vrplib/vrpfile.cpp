@@ -40,7 +40,7 @@ void CheckOptions(int32_t A, int32_t B, const TVrpOptions& options) {
     if (options.ServiceTime && !(*options.ServiceTime >= 0 && std::isfinite(*options.ServiceTime)))
         throw TRangeError("The service time must be a number from 0 up, not " +
                           HeadNumberText(*options.ServiceTime));
-    // Negative values and more than 500 points are the point set's to refuse.
+    // Negative values and too many points are the point set's to refuse.
     if (A >= 0 && B >= 0 && (A == 0 || B == 0))
         throw TRangeError("An instance without customers: A=" + IntegerText(A) +
                           " B=" + IntegerText(B));

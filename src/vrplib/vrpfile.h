@@ -33,12 +33,14 @@ std::string HeadNumberText(double value);
 
 // Writes the CVRP file at `path`, beside it first and then in its place, so
 // that a failure or a kill leaves the old file whole and a link at `path` is
-// replaced, never written through. Raises TRangeError, before the file is
-// touched, for an instance without customers or beyond the point table, a
-// capacity or vehicle count below 1, a capacity below the largest demand,
-// vehicles that together carry less than the total demand, a route-length
-// limit that is not above 0 or a service time below 0, or a customer too far
-// from the depot for a route to it and back within the limit.
+// replaced, never written through. The points are FamilyInstance's, which
+// tells `host` how many lie beyond +-300. Raises TRangeError, before the
+// file is touched, for an instance without customers or of more than
+// MaxFamilyPoints points, a capacity or vehicle count below 1, a capacity
+// below the largest demand, vehicles that together carry less than the total
+// demand, a route-length limit that is not above 0 or a service time below
+// 0, or a customer too far from the depot for a route to it and back within
+// the limit.
 void ExportVrpFile(THost& host, const std::string& path, int32_t A, int32_t B, uint8_t preset,
                    const TVrpOptions& options);
 

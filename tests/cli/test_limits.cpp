@@ -1,5 +1,6 @@
 // Every command at the limits of A and B, through the real geninst-cli: each
-// run ends, with the range failure where no instance can have A and B, and
+// run ends, with the range failure where the command takes no instance of
+// that A and B (the window's 500 points, or the solver formats' 10000), and
 // then every file of the program folder is as it was.
 #include "support/program_folder.h"
 
@@ -38,7 +39,8 @@ std::map<std::string, std::string> Snapshot(const TProgramFolder& folder) {
 struct TCommandCase {
     const char* Name;
     std::vector<std::string> Arguments; // after the command's --a and --b; %s is given.sol
-    bool PointSet;                      // refuses more than 500 points as well
+    int32_t Limit;                      // the most points, and the longest side
+    bool PointSet;                      // refuses more than Limit points as well
     int (*ExitWithin)(int64_t points);  // the exit status when A and B are taken
     bool Plots = false;                 // starts the front end when it is done
     int Refused = 1;                    // the exit status of the range failure
@@ -50,15 +52,20 @@ void PrintTo(const TCommandCase& command, std::ostream* out) {
 }
 
 const TCommandCase Commands[] = {
-    {"generate", {"generate"}, true, [](int64_t) { return 0; }},
+    {"generate", {"generate"}, 500, true, [](int64_t) { return 0; }},
     // An instance without customers is export's own refusal.
-    {"export", {"export", "--capacity", "100"}, true, [](int64_t n) { return n == 0 ? 1 : 0; }},
-    {"instance", {"instance"}, true, [](int64_t) { return 0; }, true},
+    {"export",
+     {"export", "--capacity", "100"},
+     10000,
+     true,
+     [](int64_t n) { return n == 0 ? 1 : 0; }},
+    {"instance", {"instance"}, 500, true, [](int64_t) { return 0; }, true},
     // A and B only title the solution.
-    {"solution", {"solution"}, false, [](int64_t) { return 0; }, true},
+    {"solution", {"solution"}, 500, false, [](int64_t) { return 0; }, true},
     // "Route #1: 1": customer 1 is not in an instance without customers.
     {"solutionSol",
      {"solution", "--sol", "%s"},
+     500,
      true,
      [](int64_t n) { return n == 0 ? 1 : 0; },
      true},
@@ -66,6 +73,7 @@ const TCommandCase Commands[] = {
     // be made is one check could not read.
     {"check",
      {"check", "--sol", "%s", "--capacity", "100"},
+     10000,
      true,
      [](int64_t n) { return n == 1 ? 0 : 1; },
      false,
@@ -79,7 +87,7 @@ TEST_P(Limits, EveryAAndBEndsAndARefusalTouchesNoFile) {
     TProgramFolder folder;
     folder.WriteFile("Data/Data_From_Fendru.txt", "a\r\nb\r\nc\r\n1 1 2 3.5 4\r\n");
     folder.WriteFile("given.sol", "Route #1: 1\n");
-    const int32_t values[] = {INT32_MIN, -1, 0, 1, 500, 501, INT32_MAX};
+    const int32_t values[] = {INT32_MIN, -1, 0, 1, 500, 501, 10000, 10001, INT32_MAX};
     for (const int32_t A : values)
         for (const int32_t B : values) {
             const std::string what = "A=" + std::to_string(A) + " B=" + std::to_string(B);
@@ -91,8 +99,9 @@ TEST_P(Limits, EveryAAndBEndsAndARefusalTouchesNoFile) {
             const auto before = Snapshot(folder);
             const Result r = folder.Cli(arguments);
             const int64_t points = int64_t{A} * B;
-            const bool sides = A >= 0 && B >= 0 && A <= 500 && B <= 500;
-            if (sides && (!command.PointSet || points <= 500)) {
+            const int32_t limit = command.Limit;
+            const bool sides = A >= 0 && B >= 0 && A <= limit && B <= limit;
+            if (sides && (!command.PointSet || points <= limit)) {
                 EXPECT_EQ(r.Exit, command.ExitWithin(points)) << what << "\n" << r.Err;
                 EXPECT_EQ(r.Err.find("hors limites"), std::string::npos) << what;
 #ifdef _WIN32
@@ -108,9 +117,11 @@ TEST_P(Limits, EveryAAndBEndsAndARefusalTouchesNoFile) {
                 continue;
             }
             EXPECT_EQ(r.Exit, command.Refused) << what;
-            EXPECT_EQ(r.Err, "geninst-cli: an instance has at most 500 points: A and B from 0 to "
-                             "500, A x B at most 500\nInstance hors limites : " +
-                                 what + " (au plus 500 points)\n");
+            const std::string most = std::to_string(limit);
+            EXPECT_EQ(r.Err, "geninst-cli: an instance has at most " + most +
+                                 " points: A and B from 0 to " + most + ", A x B at most " + most +
+                                 "\nInstance hors limites : " + what + " (au plus " + most +
+                                 " points)\n");
             EXPECT_EQ(r.Out, "") << what;
             EXPECT_EQ(Snapshot(folder), before) << what;
         }

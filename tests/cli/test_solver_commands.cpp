@@ -195,10 +195,15 @@ TEST_F(SolverCommands, RefusalsSayWhereBeforeTheFailureText) {
         {{"export", "--a", "0", "--b", "10", "--capacity", "100"},
          "",
          "An instance without customers: A=0 B=10."},
-        {{"export", "--a", "30", "--b", "20", "--capacity", "100"},
-         "geninst-cli: an instance has at most 500 points: A and B from 0 to 500, A x B at most "
-         "500",
-         "Instance hors limites : A=30 B=20 (au plus 500 points)"},
+        {{"export", "--a", "120", "--b", "90", "--capacity", "100"},
+         "geninst-cli: an instance has at most 10000 points: A and B from 0 to 10000, A x B at "
+         "most 10000",
+         "Instance hors limites : A=120 B=90 (au plus 10000 points)"},
+        {{"check", "--a", "10001", "--b", "0", "--sol", "%fmissing.sol", "--capacity", "100"},
+         "geninst-cli: an instance has at most 10000 points: A and B from 0 to 10000, A x B at "
+         "most 10000",
+         "Instance hors limites : A=10001 B=0 (au plus 10000 points)",
+         3},
         // A folder on the way that cannot be made.
         {{"export", "H1", "--capacity", "100", "--output", "%fplain.txt/h1.vrp"},
          "geninst-cli: %fplain.txt/h1.vrp: the path goes on past the file %fplain.txt, where a "
@@ -639,6 +644,36 @@ TEST_F(SolverCommands, SolutionDrawsATourFileAsItsRoutes) {
 
 namespace {
 
+// Customers 1 to `customers` in routes of `length` in a row, the last one
+// shorter, and the line of their cost when `instance` is given: each arc's
+// distance between the file's coordinates, to the nearest integer (nint).
+std::string RoutesInARow(int customers, int length,
+                         const geninst::testing::TVrpInstance* instance = nullptr) {
+    std::string text;
+    double cost = 0;
+    for (int first = 1, route = 1; first <= customers; first += length, ++route) {
+        text += "Route #" + std::to_string(route) + ":";
+        int previous = 0; // the depot, node 1, at 0
+        const int last = std::min(first + length - 1, customers);
+        for (int customer = first; customer <= last; ++customer) {
+            text += " " + std::to_string(customer);
+            if (instance) {
+                const auto& from = instance->Nodes[static_cast<std::size_t>(previous)];
+                const auto& to = instance->Nodes[static_cast<std::size_t>(customer)];
+                cost += std::floor(std::hypot(from.X - to.X, from.Y - to.Y) + 0.5);
+            }
+            previous = customer;
+        }
+        if (instance) {
+            const auto& from = instance->Nodes[static_cast<std::size_t>(previous)];
+            cost += std::floor(std::hypot(from.X, from.Y) + 0.5);
+        }
+        text += "\n";
+    }
+    if (instance) text += "Cost " + std::to_string(static_cast<int64_t>(cost)) + "\n";
+    return text;
+}
+
 // Customers in order of their angle, then of their distance from the depot,
 // cut into routes as soon as the next one would overload the vehicle or
 // take the route, back to the depot, beyond `limit` under nint: a solver of
@@ -690,6 +725,81 @@ std::vector<double> Durations(const std::string& json) {
 }
 
 } // namespace
+
+TEST_F(SolverCommands, PointsBeyond300AreSaidInOneLine) {
+    Host.WriteFile("circle11.sol", RoutesInARow(220, 5));
+    Host.WriteFile("single.sol", "Route #1: 1\n");
+    const std::string circle11 = Host.PathOf("circle11.sol"), single = Host.PathOf("single.sol");
+    const struct {
+        std::vector<std::string> Arguments;
+        int Exit;
+        std::string Err;
+    } cases[] = {
+        // Circle 11 (radius 330) leaves -300..300 at twelve points.
+        {{"export", "--a", "20", "--b", "11", "--capacity", "100"},
+         0,
+         "geninst-cli: 12 points lie outside -300..300\n"},
+        {{"export", "--a", "1", "--b", "11", "--capacity", "100"},
+         0,
+         "geninst-cli: 1 point lies outside -300..300\n"},
+        {{"export", "H1", "--capacity", "100"}, 0, ""},
+        // Said before a refusal of the instance's own.
+        {{"export", "--a", "20", "--b", "11", "--capacity", "20"},
+         1,
+         "geninst-cli: 12 points lie outside -300..300\nThe capacity 20 is below the largest "
+         "demand 30: no solution can exist.\n"},
+        {{"check", "--a", "20", "--b", "11", "--sol", circle11, "--capacity", "150"},
+         0,
+         "geninst-cli: 12 points lie outside -300..300\n"},
+        {{"check", "--a", "1", "--b", "11", "--sol", single, "--capacity", "150", "--json"},
+         1,
+         "geninst-cli: 1 point lies outside -300..300\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string what = ::testing::PrintToString(c.Arguments);
+        const Result r = Cli(c.Arguments);
+        EXPECT_EQ(r.Exit, c.Exit) << what << r.Out;
+        EXPECT_EQ(r.Err, c.Err) << what;
+    }
+}
+
+TEST_F(SolverCommands, ChecksAnInstanceOf1200Customers) {
+    // Past radius 300, each point whose X or Y goes beyond, from the angles'
+    // own cosines and sines.
+    int outside = 0;
+    for (int i = 11; i <= 30; ++i)
+        for (int j = 0; j < 40; ++j) {
+            const double angle = 2 * std::numbers::pi * j / 40;
+            outside += std::fabs(std::cos(angle)) * 30 * i > 300 + 1e-9 ||
+                       std::fabs(std::sin(angle)) * 30 * i > 300 + 1e-9;
+        }
+    Result r = Cli({"export", "--a", "40", "--b", "30", "--capacity", "150"});
+    ASSERT_EQ(r.Exit, 0) << r.Err;
+    EXPECT_EQ(r.Err, "geninst-cli: " + std::to_string(outside) + " points lie outside -300..300\n");
+    std::string error;
+    const auto instance =
+        geninst::testing::ReadLenient(Host.ReadFile("Data/Fendru_H_0_Instance_40_30.vrp"), error);
+    ASSERT_TRUE(instance) << error;
+    ASSERT_EQ(instance->Nodes.size(), 1201u);
+
+    // Five customers a route carry at most 110.
+    Host.WriteFile("valid.sol", RoutesInARow(1200, 5, &*instance));
+    r = Cli({"check", "--a", "40", "--b", "30", "--sol", Host.PathOf("valid.sol"), "--capacity",
+             "150"});
+    EXPECT_EQ(r.Exit, 0) << r.Out;
+    EXPECT_TRUE(r.Out.ends_with(": matches\nValid solution\n")) << r.Out;
+    EXPECT_NE(r.Out.find("\nTotal      "), std::string::npos) << r.Out;
+
+    // The last customer left out, and one past the instance.
+    const std::string valid = RoutesInARow(1200, 5);
+    Host.WriteFile("faulty.sol", valid.substr(0, valid.rfind(" 1200\n")) + " 1201\n");
+    r = Cli({"check", "--a", "40", "--b", "30", "--sol", Host.PathOf("faulty.sol"), "--capacity",
+             "150"});
+    EXPECT_EQ(r.Exit, 1) << r.Out;
+    EXPECT_NE(r.Out.find("line 240: customer '1201' is not in 1..1200"), std::string::npos)
+        << r.Out;
+    EXPECT_NE(r.Out.find("customer 1200 is not visited"), std::string::npos) << r.Out;
+}
 
 // The round trip of a limited instance: exported, solved by the test's own
 // solver within the limit, checked valid; a sweep by the capacity alone

@@ -165,6 +165,19 @@ TEST_F(SuiteFolder, WritesTheInstancesAndTheirRows) {
     EXPECT_FALSE(fs::exists(Host.PathOf("suite/jobs.txt")));
 }
 
+// A suite's instances are those of the window's point table: one of more
+// points than it holds is listed as refused, and nothing of it is written.
+TEST_F(SuiteFolder, RefusesAnInstanceOfMoreThan500Points) {
+    TSuiteRequest request = Request({});
+    request.Points = SuiteGrid({{30, 20, 100}, {20, 10, 100}}, {}, {}, {});
+    const TSuiteOutcome outcome = WriteSuite(Host, request);
+    EXPECT_EQ(outcome.Written, 1);
+    EXPECT_EQ(outcome.Problems, std::vector<std::string>{"A30-B20-Q100: Instance hors limites : "
+                                                         "A=30 B=20 (au plus 500 points)"});
+    EXPECT_FALSE(fs::exists(Host.PathOf("suite/instances/A30-B20-Q100.vrp")));
+    EXPECT_EQ(Read("manifest.csv").find("A30-B20"), std::string::npos) << Read("manifest.csv");
+}
+
 TEST_F(SuiteFolder, AgainKeepsWhatTheManifestListsAndAddsNewPoints) {
     WriteSuite(Host, Request({100}));
     const std::string first = Read("instances/A20-B10-Q100.vrp");

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <optional>
 #include <quadmath.h>
 
 using namespace geninst;
@@ -147,4 +149,119 @@ TEST(GenerateInstancePoints, RefusesInstancesOutsideTheTable) {
     TPointTable table;
     GenerateInstancePoints(host, table, 50, 10); // 500 fits
     EXPECT_EQ(table.Count, 500);
+}
+
+namespace {
+
+// Equal as stored: the same bits, so that -0 and 0 differ.
+bool SameBits(const TInstancePoint& a, const TInstancePoint& b) {
+    return std::bit_cast<uint64_t>(a.X) == std::bit_cast<uint64_t>(b.X) &&
+           std::bit_cast<uint64_t>(a.Y) == std::bit_cast<uint64_t>(b.Y) &&
+           std::bit_cast<uint64_t>(a.Quantity) == std::bit_cast<uint64_t>(b.Quantity);
+}
+
+} // namespace
+
+TEST(FamilyPoints, EveryInstanceOfThePointTableBitForBit) {
+    TTestHost host;
+    TPointTable table;
+    int32_t compared = 0;
+    for (int32_t a = 0; a <= MaxPoints; ++a)
+        for (int32_t b = 0; b <= MaxPoints && a * b <= MaxPoints; ++b) {
+            GenerateInstancePoints(host, table, a, b);
+            const std::vector<TInstancePoint> points = FamilyPoints(a, b);
+            ASSERT_EQ(points.size(), static_cast<std::size_t>(table.Count) + 1)
+                << "A=" << a << " B=" << b;
+            for (std::size_t k = 0; k < points.size(); ++k)
+                ASSERT_TRUE(SameBits(points[k], table.Points[k]))
+                    << "A=" << a << " B=" << b << " entry " << k;
+            ++compared;
+        }
+    // Every A and B that the table takes: all pairs with a side 0, and the
+    // others up to A x B = 500.
+    EXPECT_EQ(compared, 4191);
+}
+
+TEST(FamilyPoints, LargeInstancesTruncateLikeTheExactValue) {
+    // The published forms' sizes, and the longest sides.
+    for (auto [a, b] : {std::pair{40, 30}, {30, 40}, {100, 100}, {10000, 1}, {1, 10000}}) {
+        SCOPED_TRACE(::testing::Message() << "A=" << a << " B=" << b);
+        const std::vector<TInstancePoint> points = FamilyPoints(a, b);
+        ASSERT_EQ(points.size(), static_cast<std::size_t>(a * b) + 1);
+        EXPECT_EQ(PointLine(points[0]), "0 0 0");
+        for (int32_t i = 1; i <= b; ++i)
+            for (int32_t j = 1; j <= a; ++j) {
+                const __float128 angle = 2 * (j - 1) * acosq(-1) / a;
+                const std::string expected = ExactTruncation(cosq(angle) * 30 * i) + " " +
+                                             ExactTruncation(sinq(angle) * 30 * i) + " " +
+                                             (j % 4 == 2 || j % 4 == 3 ? "30" : "10");
+                ASSERT_EQ(PointLine(points[static_cast<std::size_t>((i - 1) * a + j)]), expected)
+                    << "circle " << i << " point " << j;
+            }
+    }
+}
+
+TEST(FamilyPoints, RefusesPastTenThousandPoints) {
+    for (auto [a, b] : {std::pair{10001, 1},
+                        {1, 10001},
+                        {101, 100},
+                        {10000, 2},
+                        {-1, 5},
+                        {5, -1},
+                        {INT32_MAX, 2},
+                        {65536, 65536}}) {
+        try {
+            FamilyPoints(a, b);
+            ADD_FAILURE() << a << " " << b << " taken";
+        } catch (const TInstanceSizeError& failure) {
+            EXPECT_EQ(failure.Limit, MaxFamilyPoints);
+            EXPECT_EQ(failure.Message, "Instance hors limites : A=" + std::to_string(a) +
+                                           " B=" + std::to_string(b) + " (au plus 10000 points)");
+        }
+    }
+    EXPECT_EQ(FamilyPoints(10000, 0).size(), 1u);
+    EXPECT_EQ(FamilyPoints(0, 10000).size(), 1u);
+}
+
+TEST(PointsOutsideFrame, CountsEachPointBeyond300Once) {
+    // Counted here from the exact coordinates: exactly +-300 is inside, as is
+    // what lies a rounding's width from it (r/2 at radius 600).
+    const auto counted = [](int32_t a, int32_t b) {
+        int32_t outside = 0;
+        for (int32_t i = 1; i <= b; ++i)
+            for (int32_t j = 1; j <= a; ++j) {
+                const __float128 angle = 2 * (j - 1) * acosq(-1) / a;
+                const __float128 limit = 300 + static_cast<__float128>(1e-9);
+                outside +=
+                    fabsq(cosq(angle) * 30 * i) > limit || fabsq(sinq(angle) * 30 * i) > limit;
+            }
+        return outside;
+    };
+    const struct {
+        int32_t A, B;
+        std::optional<int32_t> Outside; // known without counting
+    } cases[] = {
+        {20, 10, 0}, // the outermost circle touches 300 at four points
+        {20, 11, 12},
+        {1, 11, 1},
+        {1, 10000, 9990},
+        // Points beyond on both axes, counted once: at 40 degrees from
+        // radius 480 on.
+        {36, 20, std::nullopt},
+        {40, 30, std::nullopt},
+        {100, 100, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "A=" << c.A << " B=" << c.B);
+        const int32_t expected = counted(c.A, c.B);
+        if (c.Outside) {
+            EXPECT_EQ(expected, *c.Outside);
+        }
+        EXPECT_EQ(PointsOutsideFrame(FamilyPoints(c.A, c.B)), expected);
+    }
+    // As many points as the window's messages name.
+    TTestHost host;
+    TPointTable table;
+    GenerateInstancePoints(host, table, 20, 11);
+    EXPECT_EQ(PointsOutsideFrame(PointsOf(table)), 12);
 }

@@ -601,6 +601,60 @@ TEST(FigureFormats, DashesAlikeInThePdfAndTheSvg) {
     }
 }
 
+// An instance of 1,200 customers, past the window's 500 points, with 240
+// routes: the frame follows its outermost circle (radius 900), whose points
+// are drawn at their places, and the cost is check's.
+TEST(FigureFormats, AnInstanceOf1200Customers) {
+    TProgramFolder folder;
+    std::string solution;
+    for (int route = 0; route < 240; ++route) {
+        solution += "Route #" + std::to_string(route + 1) + ":";
+        for (int customer = 5 * route + 1; customer <= 5 * route + 5; ++customer)
+            solution += " " + std::to_string(customer);
+        solution += "\n";
+    }
+    folder.WriteFile("big.sol", solution);
+    const std::vector<std::string> instance{"--a", "40",    "--b",
+                                            "30",  "--sol", folder.PathOf("big.sol")};
+    std::vector<std::string> check{"check", "--capacity", "150"};
+    check.insert(check.end(), instance.begin(), instance.end());
+    const TProgramResult checked = folder.Cli(check);
+    ASSERT_EQ(checked.Exit, 0) << checked.Out;
+    std::smatch total;
+    ASSERT_TRUE(std::regex_search(checked.Out, total, std::regex(R"(\nTotal +\d+ +\d+ +(\S+)\n)")))
+        << checked.Out;
+
+    std::vector<std::string> figure{"figure",  "--format", "svg,png",           "--size",
+                                    "800,800", "--output", folder.PathOf("big")};
+    figure.insert(figure.end(), instance.begin(), instance.end());
+    const TProgramResult drawn = folder.Cli(figure);
+    ASSERT_EQ(drawn.Exit, 0) << drawn.Err;
+    EXPECT_EQ(drawn.Err, "") << "points beyond 300 are drawn like the others";
+    const std::vector<std::string> texts = SvgTexts(folder.ReadFile("big.svg"));
+    EXPECT_TRUE(Shows(texts, "A = 40, B = 30")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(Shows(texts, "240 routes, cost " + total[1].str() + " (nint)"))
+        << ::testing::PrintToString(texts);
+
+    const TPicture picture = Rendered(folder, "big.png", 800, 800);
+    const TBox frame = Frame(picture);
+    EXPECT_NEAR(frame.Width(), frame.Height(), 1) << frame;
+    // The axes run 8 % past the outermost circle: its points at 0 and 180
+    // degrees lie that far inside the frame's sides, on its middle row, the
+    // outermost marks there (those of radius 870 touch them).
+    const double limit = 900 * 1.08;
+    const auto column = [&](double x) {
+        return static_cast<int>(
+            std::lround(frame.Left + (x + limit) / (2 * limit) * (frame.Width() - 1)));
+    };
+    const int middle = static_cast<int>(std::lround(frame.Top + (frame.Height() - 1) / 2.0));
+    const TBox right = ShapeAt(picture, column(900), middle, 3);
+    EXPECT_GT(right.Width(), 2) << right;
+    EXPECT_NEAR(right.Right, column(900), 6) << right;
+    const TBox left = ShapeAt(picture, column(-900), middle, 3);
+    EXPECT_GT(left.Width(), 2) << left;
+    EXPECT_NEAR(left.Left, column(-900), 6) << left;
+}
+
 // An instance that is not the family's: the frame fitted to its points,
 // square with equal axes, no circles, one mark for every customer and a key
 // of two entries.

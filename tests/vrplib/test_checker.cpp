@@ -115,14 +115,12 @@ std::string SolutionText(const std::vector<std::vector<int>>& routes, double cos
 
 struct TFixture : ::testing::Test {
     TTestHost Host;
-    TPointTable Table;
     TSolutionCheck Check(int32_t a, int32_t b, const std::string& text, int32_t capacity,
                          TRounding rounding = TRounding::Nint,
                          std::optional<int32_t> vehicles = std::nullopt,
                          const TRouteLimits& limits = {}) {
-        GenerateInstancePoints(Host, Table, a, b);
         Host.WriteFile("given.sol", text);
-        TCvrpInstance instance = FamilyInstance(Table, a, b, 0);
+        TCvrpInstance instance = FamilyInstance(FamilyPoints(a, b), a, b, 0);
         instance.Capacity = capacity;
         instance.Vehicles = vehicles;
         instance.MaxDistance = limits.MaxDistance;

@@ -1,7 +1,9 @@
 // Instance files in the layouts that solvers and libraries really write,
 // read into the instance model, and solutions checked against them; every
 // form the reader refuses, with its line.
+#include "base/failures.h"
 #include "instance/cvrpinstance.h"
+#include "instance/pointset.h"
 #include "vrplib/checker.h"
 #include "vrplib/instancereader.h"
 #include "vrplib/solutionfile.h"
@@ -13,6 +15,7 @@
 
 #include <cfenv>
 #include <cmath>
+#include <vector>
 
 using namespace geninst;
 using geninst::testing::TTestHost;
@@ -471,4 +474,34 @@ TEST_F(InstanceFiles, TheFamilysModelIsTheInstanceOfItsExportedFile) {
             EXPECT_EQ(family.Nodes[k].Demand, file.Nodes[k].Demand) << k;
         }
     }
+}
+
+// The family's model of any size the solver formats take, the points
+// beyond -300..300 told to the host in one count, never one message each.
+TEST(FamilyModel, PointsBeyond300AreToldInOneCount) {
+    struct TCountingHost : TTestHost {
+        void NotePointsOutsideFrame(int32_t count) override { Counts.push_back(count); }
+        std::vector<int32_t> Counts;
+    };
+    const struct {
+        int32_t A, B;
+        std::vector<int32_t> Counts;
+    } cases[] = {
+        // The outermost circle touches 300 and stays inside.
+        {20, 10, {}},
+        {20, 11, {12}},
+        {1, 11, {1}},
+        // Past the window's 500 points.
+        {1, 10000, {9990}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "A=" << c.A << " B=" << c.B);
+        TCountingHost host;
+        const TCvrpInstance instance = FamilyInstance(host, c.A, c.B, 0);
+        EXPECT_EQ(host.Counts, c.Counts);
+        EXPECT_TRUE(host.Messages.empty()) << host.Messages.front();
+        EXPECT_EQ(instance.CustomerCount(), c.A * c.B);
+    }
+    TTestHost host;
+    EXPECT_THROW(FamilyInstance(host, 100, 101, 0), TInstanceSizeError);
 }

@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <numbers>
+
 using namespace geninst;
 using geninst::testing::TTestHost;
 
@@ -244,12 +247,15 @@ TEST(VrpFile, RefusesWhatNoSolverCouldSolveBeforeWritingAnything) {
          "The capacity 9 is below the largest demand 10: no solution can exist"},
         {{0, 10, 0}, {100, std::nullopt, {}, {}}, "An instance without customers: A=0 B=10"},
         {{20, 0, 0}, {100, std::nullopt, {}, {}}, "An instance without customers: A=20 B=0"},
-        {{30, 20, 0},
+        {{100, 101, 0},
          {100, std::nullopt, {}, {}},
-         "Instance hors limites : A=30 B=20 (au plus 500 points)"},
+         "Instance hors limites : A=100 B=101 (au plus 10000 points)"},
+        {{10001, 1, 0},
+         {100, std::nullopt, {}, {}},
+         "Instance hors limites : A=10001 B=1 (au plus 10000 points)"},
         {{-1, 5, 0},
          {100, std::nullopt, {}, {}},
-         "Instance hors limites : A=-1 B=5 (au plus 500 points)"},
+         "Instance hors limites : A=-1 B=5 (au plus 10000 points)"},
     };
     for (const auto& c : cases) {
         TTestHost host;
@@ -312,4 +318,56 @@ TEST(VrpFile, AFileThatCannotBeCreatedIsTheTextLayersFailure) {
     });
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->Code, 3);
+}
+
+TEST(VrpFile, InstancesPastThePointTable) {
+    // The published forms reach 1,200 customers; the longest sides, one
+    // circle or one point a circle, reach the most points.
+    const struct {
+        TCase Instance;
+        const char* Name;
+    } cases[] = {
+        {{40, 30, 0}, "Fendru-H0-A40-B30-n1201"},
+        {{30, 40, 3}, "Fendru-H3-A30-B40-n1201"},
+        {{100, 100, 0}, "Fendru-H0-A100-B100-n10001"},
+        {{10000, 1, 0}, "Fendru-H0-A10000-B1-n10001"},
+        {{1, 10000, 0}, "Fendru-H0-A1-B10000-n10001"},
+    };
+    for (const auto& [c, name] : cases) {
+        SCOPED_TRACE(::testing::Message() << "A=" << c.A << " B=" << c.B);
+        TTestHost host;
+        const std::string text = Export(host, c, {100, std::nullopt, {}, {}});
+        const std::size_t customers = static_cast<std::size_t>(c.A) * c.B;
+        std::string error;
+        const auto lenient = geninst::testing::ReadLenient(text, error);
+        ASSERT_TRUE(lenient) << error;
+        const auto strict = geninst::testing::ReadStrict(text, error);
+        ASSERT_TRUE(strict) << error;
+        EXPECT_EQ(lenient->Keys.at("NAME"), name);
+        for (const auto* instance : {&*lenient, &*strict}) {
+            ASSERT_EQ(instance->Dimension, static_cast<int>(customers) + 1);
+            ASSERT_EQ(instance->Nodes.size(), customers + 1);
+            EXPECT_EQ(instance->Depots, std::vector<int>{1});
+            EXPECT_EQ(instance->Nodes[0].X, 0);
+            EXPECT_EQ(instance->Nodes[0].Y, 0);
+            EXPECT_EQ(instance->Nodes[0].Demand, 0);
+            // The first point of the first circle, and the last point of the
+            // last one, at the angle 2 pi (A - 1) / A on radius 30 B.
+            EXPECT_EQ(instance->Nodes[1].X, 30);
+            EXPECT_EQ(instance->Nodes[1].Y, 0);
+            EXPECT_EQ(instance->Nodes[1].Demand, 10);
+            const double angle = 2 * std::numbers::pi * (c.A - 1) / c.A, radius = 30.0 * c.B;
+            const auto& last = instance->Nodes[customers];
+            EXPECT_EQ(last.X, std::trunc(std::cos(angle) * radius * 10000) / 10000);
+            EXPECT_EQ(last.Y, std::trunc(std::sin(angle) * radius * 10000) / 10000);
+            EXPECT_EQ(last.Demand, c.A % 4 == 2 || c.A % 4 == 3 ? 30 : 10);
+            // Each circle's demands run 10, 30, 30, 10 from its first point.
+            int64_t total = 0;
+            for (const auto& node : instance->Nodes)
+                total += node.Demand;
+            const int64_t perCircle =
+                10 * c.A + 20 * (c.A / 4 * 2 + (c.A % 4 == 3 ? 2 : c.A % 4 == 2));
+            EXPECT_EQ(total, perCircle * c.B);
+        }
+    }
 }
