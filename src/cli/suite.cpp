@@ -160,8 +160,8 @@ std::vector<std::pair<int32_t, int32_t>> Sides(const TGivenArguments& given) {
         }
     if (given.Given(AList) != given.Given(BList))
         throw TUsageError{given.Given(AList) ? "--a needs --b" : "--b needs --a"};
-    const std::vector<int32_t> as = IntegerList(given, AList, 1, MaxPoints);
-    const std::vector<int32_t> bs = IntegerList(given, BList, 1, MaxPoints);
+    const std::vector<int32_t> as = IntegerList(given, AList, 1, MaxFamilyPoints);
+    const std::vector<int32_t> bs = IntegerList(given, BList, 1, MaxFamilyPoints);
     for (const int32_t a : as)
         for (const int32_t b : bs)
             sides.emplace_back(a, b);
@@ -217,6 +217,7 @@ class TSuiteCommand : public TCommand {
 public:
     TArguments Arguments() const override { return SuiteArguments; }
     bool WorksInProgramFolder() const override { return false; }
+    int32_t PointLimit() const override { return MaxFamilyPoints; }
 
     int Run(TCommandLineHost& host, const TGivenArguments& given) override {
         const std::string& folderText = given.Value(Dir);

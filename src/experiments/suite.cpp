@@ -72,7 +72,7 @@ void WriteWholeFile(const std::string& path, const std::string& text) {
 }
 
 // The row of the point's file at `path`, written just now or kept.
-TManifestRow RowOf(THost& host, const TSuitePoint& point, const TSuiteRequest& request) {
+TManifestRow RowOf(const TSuitePoint& point, const TSuiteRequest& request) {
     TManifestRow row;
     row.Instance = SuiteInstanceName(point);
     row.File = "instances/" + row.Instance + ".vrp";
@@ -82,12 +82,13 @@ TManifestRow RowOf(THost& host, const TSuitePoint& point, const TSuiteRequest& r
     row.MaxDistance = point.MaxDistance;
     row.ServiceTime = point.ServiceTime;
     row.Vehicles = point.Vehicles;
-    const auto table = std::make_unique<TPointTable>();
-    GenerateInstancePoints(host, *table, point.A, point.B);
-    row.Customers = table->Count;
+    // The points as the export made them; what lies outside the frame it
+    // has said already.
+    const std::vector<TInstancePoint> points = FamilyPoints(point.A, point.B);
+    row.Customers = static_cast<int32_t>(points.size()) - 1;
     std::vector<int32_t> demands;
-    for (int32_t k = 1; k <= table->Count; ++k)
-        demands.push_back(Demand(table->Points[k]));
+    for (std::size_t k = 1; k < points.size(); ++k)
+        demands.push_back(Demand(points[k]));
     for (const int32_t demand : demands)
         row.TotalDemand += demand;
     row.VehiclesLowerBound = VehiclesLowerBound(demands, point.Capacity);
@@ -355,16 +356,12 @@ TSuiteOutcome WriteSuite(THost& host, const TSuiteRequest& request) {
             options.ServiceTime = point.ServiceTime;
             try {
                 MakeFoldersFor(path);
-                // The manifest's rows are counted on the window's point table,
-                // which the export of the solver formats goes beyond.
-                if (int64_t{point.A} * point.B > MaxPoints)
-                    throw TInstanceSizeError(point.A, point.B, MaxPoints);
                 ExportVrpFile(host, path, point.A, point.B, PresetOf(point.A, point.B), options);
             } catch (const TRangeError& refused) {
                 outcome.Problems.push_back(name + ": " + refused.Message);
                 continue;
             }
-            TManifestRow row = RowOf(host, point, request);
+            TManifestRow row = RowOf(point, request);
             row.Sha256 = Sha256OfFile(path);
             rows.push_back(std::move(row));
             ++outcome.Written;

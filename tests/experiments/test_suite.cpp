@@ -167,15 +167,24 @@ TEST_F(SuiteFolder, WritesTheInstancesAndTheirRows) {
 
 // A suite's instances are those of the window's point table: one of more
 // points than it holds is listed as refused, and nothing of it is written.
-TEST_F(SuiteFolder, RefusesAnInstanceOfMoreThan500Points) {
+// The family past the window's 500 points, as export takes it, and no
+// further.
+TEST_F(SuiteFolder, TakesTheFamilyUpTo10000PointsAsExportDoes) {
     TSuiteRequest request = Request({});
-    request.Points = SuiteGrid({{30, 20, 100}, {20, 10, 100}}, {}, {}, {});
+    request.Points = SuiteGrid({{100, 101, 100}, {30, 20, 100}}, {}, {}, {});
     const TSuiteOutcome outcome = WriteSuite(Host, request);
     EXPECT_EQ(outcome.Written, 1);
-    EXPECT_EQ(outcome.Problems, std::vector<std::string>{"A30-B20-Q100: Instance hors limites : "
-                                                         "A=30 B=20 (au plus 500 points)"});
-    EXPECT_FALSE(fs::exists(Host.PathOf("suite/instances/A30-B20-Q100.vrp")));
-    EXPECT_EQ(Read("manifest.csv").find("A30-B20"), std::string::npos) << Read("manifest.csv");
+    EXPECT_EQ(outcome.Problems, std::vector<std::string>{"A100-B101-Q100: Instance hors limites : "
+                                                         "A=100 B=101 (au plus 10000 points)"});
+    EXPECT_FALSE(fs::exists(Host.PathOf("suite/instances/A100-B101-Q100.vrp")));
+    const std::string manifest = Read("manifest.csv");
+    EXPECT_EQ(manifest.find("A100-B101"), std::string::npos) << manifest;
+    // 600 customers; on each circle the points j = 1..30 with j mod 4 of 2 or
+    // 3 carry 30, the other 15 carry 10: 20 circles x (15 x 30 + 15 x 10) =
+    // 12000, at least 120 vehicles of 100.
+    EXPECT_NE(manifest.find("\nA30-B20-Q100,instances/A30-B20-Q100.vrp,"), std::string::npos)
+        << manifest;
+    EXPECT_NE(manifest.find(",30,20,600,100,,,,12000,120,"), std::string::npos) << manifest;
 }
 
 TEST_F(SuiteFolder, AgainKeepsWhatTheManifestListsAndAddsNewPoints) {
