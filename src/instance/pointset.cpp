@@ -74,7 +74,8 @@ std::vector<TInstancePoint> FamilyPoints(int32_t A, int32_t B) {
         const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
         for (int32_t i = 1; i <= B; ++i) {
             const long double radius = 30 * i;
-            points[static_cast<std::size_t>((i - 1) * A + j)] = {
+            const int32_t k = (i - 1) * A + j; // at most A x B, checked above
+            points[static_cast<std::size_t>(k)] = {
                 static_cast<double>(cos * radius), static_cast<double>(sin * radius), quantity};
         }
     }
