@@ -24,6 +24,24 @@ void CheckRange(THost& host, const TCoordinateOutOfRange& coordinate) {
     }
 }
 
+// Point j of circle i, as entry (i - 1) x A + j of `store`, for sides
+// already checked (A x B cannot overflow). Every circle has the same A
+// angles: their cosine and sine once each, for the point on each circle, in
+// extended precision throughout and rounded once when stored, so that 0,
+// +-r and +-r/2 come out exact.
+template <class TStore> void PlaceOnCircles(int32_t A, int32_t B, TStore store) {
+    for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
+        const long double angle = (2 * (j - 1) * Pi) / A;
+        const long double cos = std::cos(angle), sin = std::sin(angle);
+        const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
+        for (int32_t i = 1; i <= B; ++i) {
+            const long double radius = 30 * i;
+            store((i - 1) * A + j, TInstancePoint{static_cast<double>(cos * radius),
+                                                  static_cast<double>(sin * radius), quantity});
+        }
+    }
+}
+
 } // namespace
 
 void CheckInstanceSides(int32_t A, int32_t B, int32_t limit) {
@@ -36,20 +54,9 @@ void GenerateInstancePoints(THost& host, TPointTable& table, int32_t A, int32_t 
     if (A * B > MaxPoints) throw TInstanceSizeError(A, B, MaxPoints);
     table.Count = A * B;
     table.Points[0] = {0, 0, 0};
-    // Every circle has the same A angles: their cosine and sine once each,
-    // for the point on each circle.
-    for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
-        // Extended precision throughout, rounded once when stored, so that
-        // 0, +-r and +-r/2 come out exact.
-        const long double angle = (2 * (j - 1) * Pi) / A;
-        const long double cos = std::cos(angle), sin = std::sin(angle);
-        const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
-        for (int32_t i = 1; i <= B; ++i) {
-            const long double radius = 30 * i;
-            table.Points[(i - 1) * A + j] = {static_cast<double>(cos * radius),
-                                             static_cast<double>(sin * radius), quantity};
-        }
-    }
+    PlaceOnCircles(A, B, [&table](int32_t k, const TInstancePoint& point) {
+        table.Points[static_cast<std::size_t>(k)] = point;
+    });
     std::fill(table.Points.begin() + table.Count + 1, table.Points.end(), TInstancePoint{0, 0, 0});
     // Said circle after circle, point after point; only a circle of a radius
     // above 300, the eleventh and those after it, can reach beyond.
@@ -66,19 +73,9 @@ std::vector<TInstancePoint> FamilyPoints(int32_t A, int32_t B) {
     if (A * B > MaxFamilyPoints) throw TInstanceSizeError(A, B, MaxFamilyPoints);
     std::vector<TInstancePoint> points(static_cast<std::size_t>(A * B) + 1,
                                        TInstancePoint{0, 0, 0});
-    // The arithmetic of GenerateInstancePoints, step for step: the angle in
-    // extended precision, its cosine and sine times the radius, rounded once.
-    for (int32_t j = 1; j <= (B > 0 ? A : 0); ++j) {
-        const long double angle = (2 * (j - 1) * Pi) / A;
-        const long double cos = std::cos(angle), sin = std::sin(angle);
-        const double quantity = (j % 4 == 2 || j % 4 == 3) ? 30 : 10;
-        for (int32_t i = 1; i <= B; ++i) {
-            const long double radius = 30 * i;
-            const int32_t k = (i - 1) * A + j; // at most A x B, checked above
-            points[static_cast<std::size_t>(k)] = {
-                static_cast<double>(cos * radius), static_cast<double>(sin * radius), quantity};
-        }
-    }
+    PlaceOnCircles(A, B, [&points](int32_t k, const TInstancePoint& point) {
+        points[static_cast<std::size_t>(k)] = point;
+    });
     return points;
 }
 
